@@ -1,0 +1,158 @@
+#include <algorithm>
+#include <cmath>
+
+#include "tools/sfx/Sounds.h"
+
+namespace sfx {
+namespace {
+
+using Type = Biquad::Type;
+
+// Metal or polymer sliding on metal: swept band of noise with a gritty amplitude.
+Signal Slide(double seconds, double fromHz, double toHz, uint32_t seed, float roughness) {
+    Signal s(Samples(seconds), 0.0f);
+    Noise noise(seed);
+    Biquad band(Type::BandPass, fromHz, 2.5);
+    Biquad grit(Type::LowPass, 150);
+    for (int n = 0; n < static_cast<int>(s.size()); ++n) {
+        double t = TimeOf(n);
+        band.Set(fromHz * std::pow(toHz / fromHz, t / seconds));
+        float am = std::min(1.0f, std::fabs(grit.Process(noise.White())) * 8);
+        float texture = 1 - roughness + roughness * am;
+        s[n] = band.Process(noise.White()) * texture * Swell(t, 0.015, 0.04, seconds);
+    }
+    return s;
+}
+
+Signal Echoes(const Signal& dry) {
+    // Outdoors the report comes back off tree lines and hills, each return duller and later.
+    struct Return {
+        double delay;
+        float gain;
+        double cutoff;
+    };
+    static constexpr Return returns[] = {
+        {0.19, 0.30f, 2500}, {0.37, 0.20f, 1500}, {0.61, 0.12f, 1000}, {0.93, 0.07f, 700}};
+    Signal out = dry;
+    for (const Return& r : returns) {
+        Biquad a(Type::LowPass, r.cutoff), b(Type::LowPass, r.cutoff);
+        Signal e(dry.size());
+        std::transform(dry.begin(), dry.end(), e.begin(),
+                       [&](float v) { return b.Process(a.Process(v)); });
+        MixInto(out, e, r.delay, r.gain);
+    }
+    return out;
+}
+
+}  // namespace
+
+Signal RifleShot() {
+    Noise noise(11);
+    Signal dry(Samples(0.6), 0.0f);
+    Biquad crackFilter(Type::HighPass, 1800);
+    Biquad blastFilter(Type::LowPass, 6000);
+    Biquad bodyFilter(Type::LowPass, 900);
+    Oscillator boom;
+    for (int n = 0; n < static_cast<int>(dry.size()); ++n) {
+        double t = TimeOf(n);
+        float crack = crackFilter.Process(noise.White()) * AttackDecay(t, 0.0002, 0.004);
+        blastFilter.Set(400 + 5600 * std::exp(-t / 0.03));
+        float blast = blastFilter.Process(noise.White()) * AttackDecay(t, 0.0008, 0.06);
+        float low = boom.Sine(42 + 110 * std::exp(-t / 0.04)) * AttackDecay(t, 0.002, 0.16);
+        float body = bodyFilter.Process(noise.Brown()) * AttackDecay(t, 0.004, 0.22);
+        dry[n] = 1.0f * crack + 0.9f * blast + 0.8f * low + 0.6f * body;
+    }
+    SoftClip(dry, 2.0f);
+    Signal out = Reverb(Echoes(dry), {.roomSize = 0.85f, .damping = 0.7f, .wet = 0.18f}, 0.6);
+    FinishOneShot(out, 0.93f, 0.3);
+    return out;
+}
+
+Signal EmptyClick() {
+    Signal s;
+    MixInto(s,
+            Clack({.baseHz = 3400,
+                   .tau = 0.012,
+                   .brightness = 0.7f,
+                   .thudHz = 320,
+                   .thudGain = 0.4f,
+                   .seed = 31}),
+            0);
+    MixInto(s, Clack({.baseHz = 2500, .tau = 0.01, .brightness = 0.5f, .seed = 32}), 0.016, 0.5f);
+    FinishOneShot(s, 0.7f, 0.005);
+    return s;
+}
+
+Signal BoltOpen() {
+    Signal s;
+    MixInto(s, Clack({.baseHz = 1900, .tau = 0.018, .brightness = 0.6f, .seed = 21}), 0);
+    MixInto(s, Slide(0.16, 1300, 2600, 25, 0.5f), 0.05, 0.5f);
+    MixInto(s,
+            Clack({.baseHz = 1350,
+                   .tau = 0.03,
+                   .brightness = 0.5f,
+                   .thudHz = 240,
+                   .thudGain = 0.7f,
+                   .seed = 22}),
+            0.22);
+    FinishOneShot(s, 0.8f);
+    return s;
+}
+
+Signal BoltClose() {
+    Signal s;
+    MixInto(s, Slide(0.14, 2500, 1400, 26, 0.5f), 0, 0.5f);
+    MixInto(s,
+            Clack({.baseHz = 1150,
+                   .tau = 0.035,
+                   .brightness = 0.45f,
+                   .thudHz = 170,
+                   .thudGain = 0.9f,
+                   .seed = 23}),
+            0.15);
+    MixInto(s, Clack({.baseHz = 2300, .tau = 0.015, .brightness = 0.7f, .seed = 24}), 0.27, 0.6f);
+    FinishOneShot(s, 0.8f);
+    return s;
+}
+
+Signal BoltCycle() {
+    Signal s;
+    MixInto(s, BoltOpen(), 0);
+    MixInto(s, BoltClose(), 0.42);
+    FinishOneShot(s, 0.8f);
+    return s;
+}
+
+Signal MagOut() {
+    Signal s;
+    MixInto(s, Clack({.baseHz = 2900, .tau = 0.01, .brightness = 0.6f, .seed = 41}), 0, 0.6f);
+    MixInto(s, Slide(0.16, 2000, 900, 42, 0.6f), 0.03, 0.45f);
+    MixInto(s,
+            Clack({.baseHz = 700,
+                   .tau = 0.03,
+                   .brightness = 0.3f,
+                   .thudHz = 260,
+                   .thudGain = 0.8f,
+                   .seed = 43}),
+            0.2, 0.7f);
+    FinishOneShot(s, 0.75f);
+    return s;
+}
+
+Signal MagIn() {
+    Signal s;
+    MixInto(s, Slide(0.11, 900, 1800, 51, 0.6f), 0, 0.45f);
+    MixInto(s,
+            Clack({.baseHz = 850,
+                   .tau = 0.035,
+                   .brightness = 0.35f,
+                   .thudHz = 190,
+                   .thudGain = 1.0f,
+                   .seed = 52}),
+            0.12);
+    MixInto(s, Clack({.baseHz = 3300, .tau = 0.012, .brightness = 0.8f, .seed = 53}), 0.15, 0.7f);
+    FinishOneShot(s, 0.8f);
+    return s;
+}
+
+}  // namespace sfx
