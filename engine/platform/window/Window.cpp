@@ -1,0 +1,123 @@
+#include "engine/platform/window/Window.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace engine::platform {
+namespace {
+
+void RequestCoreContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Video could not start: ") + SDL_GetError());
+        return nullptr;
+    }
+    RequestCoreContext();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::unique_ptr<Window> window(new Window());
+    window->offscreen_ = std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen";
+    window->window_ =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(settings.width, 1), std::max(settings.height, 1), flags);
+    if (!window->window_) {
+        Log::Error(std::string("Window could not be created: ") + SDL_GetError());
+        return nullptr;
+    }
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (!window->context_) {
+        Log::Error(std::string("OpenGL 3.3 core context could not be created: ") + SDL_GetError());
+        return nullptr;
+    }
+    // Adaptive vsync first; plain vsync where the driver lacks it.
+    if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    window->fullscreen_ = settings.fullscreen;
+    window->UpdateSize();
+    window->lastPresent_ = SDL_GetPerformanceCounter();
+    return window;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::UpdateSize() {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    Screen::SetSize(width_, height_);
+}
+
+void Window::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) Application::Quit();
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            UpdateSize();
+        }
+        // A copy: a handler may add or remove handlers.
+        const auto handlers = handlers_;
+        for (const auto& [id, handler] : handlers) handler(event);
+    }
+}
+
+int Window::AddEventHandler(EventHandler handler) {
+    handlers_.emplace_back(nextHandler_, std::move(handler));
+    return nextHandler_++;
+}
+
+void Window::RemoveEventHandler(int id) {
+    std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(window_);
+    const int target = Application::targetFrameRate();
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    if (target > 0) {
+        const uint64_t frameTicks = frequency / static_cast<uint64_t>(target);
+        const uint64_t due = lastPresent_ + frameTicks;
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (now < due) {
+            SDL_Delay(static_cast<Uint32>((due - now) * 1000 / frequency));
+            now = SDL_GetPerformanceCounter();
+        }
+        // A frame that ran late restarts the cadence instead of rushing the next ones.
+        lastPresent_ = now > due + frameTicks ? now : due;
+        return;
+    }
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+    UpdateSize();
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine::platform {
+
+struct WindowSettings {
+    std::string title = "Longshot";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool vsync = true;
+};
+
+// The game's SDL window with its OpenGL 3.3 core context, made current on creation. Under
+// SDL_VIDEODRIVER=offscreen the same code gets an EGL context with no display server. The
+// drawable size is published through Screen::SetSize; closing the window calls
+// Application::Quit, which runs the quit hooks.
+class Window {
+public:
+    // Null, after a log line naming what failed, when no window or context can be had.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains SDL's queue: handles close and resize, then hands every event to the handlers.
+    void PollEvents();
+    using EventHandler = std::function<void(const SDL_Event&)>;
+    int AddEventHandler(EventHandler handler);
+    void RemoveEventHandler(int id);
+
+    // Shows the frame, then waits out the rest of the frame time when Application has a target
+    // frame rate (vsync alone paces it otherwise).
+    void Present();
+
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const { return fullscreen_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool offscreen() const { return offscreen_; }
+    SDL_Window* native() const { return window_; }
+
+private:
+    Window() = default;
+    void UpdateSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool offscreen_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    uint64_t lastPresent_ = 0;
+    int nextHandler_ = 1;
+    std::vector<std::pair<int, EventHandler>> handlers_;
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,95 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+
+#include <stb_image.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace engine::render {
+namespace {
+
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(math::Clamp01(v) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      format_(format),
+      id_(NextResourceId()) {
+    pixels_.assign(static_cast<size_t>(width_) * height_ * BytesPerPixel(), 255);
+}
+
+Texture2D::~Texture2D() {
+    Device().ReleaseTexture(id_);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Texture file not found: " + path.string());
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    if (!texture->LoadImage(bytes)) {
+        Log::Error("Texture file is not a readable image: " + path.string());
+        return nullptr;
+    }
+    return texture;
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
+    int w = 0, h = 0, channels = 0;
+    stbi_set_flip_vertically_on_load_thread(1);
+    stbi_uc* data =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) return false;
+    width_ = w;
+    height_ = h;
+    format_ = TextureFormat::RGBA32;
+    pixels_.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    Apply();
+    return true;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * BytesPerPixel()];
+    if (format_ == TextureFormat::Alpha8) {
+        p[0] = ToByte(c.a);
+        return;
+    }
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * BytesPerPixel()];
+    if (format_ == TextureFormat::Alpha8) return {1, 1, 1, p[0] / 255.0f};
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::Fill(const Color& c) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+}
+
+void Texture2D::Resize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * BytesPerPixel(), 0);
+    Apply();
+}
+
+}  // namespace engine::render
