@@ -1,0 +1,42 @@
+# Build helpers shared by every layer.
+#
+# Libraries are shared objects linked with --no-undefined: a library that calls into a layer it
+# does not link against fails to link, which keeps the layer arrows honest. Being shared also
+# keeps each component's static registration alive without whole-archive tricks.
+
+include(GoogleTest)
+
+function(longshot_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(longshot_${name} SHARED ${ARG_SOURCES})
+  target_link_libraries(longshot_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_link_options(longshot_${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+function(longshot_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -Wl,--no-as-needed)
+endfunction()
+
+# One GoogleTest executable; every test in it carries the given CTest label.
+function(longshot_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS;ENV" ${ARGN})
+  longshot_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE LONGSHOT_ASSETS_DIR="${LONGSHOT_ASSETS_DIR}")
+  set(env ${ARG_ENV} "LONGSHOT_ASSETS=${LONGSHOT_ASSETS_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()
+
+# Adds the subdirectories of the current folder that hold a CMakeLists.txt, in the given order.
+function(longshot_add_present)
+  foreach(dir ${ARGN})
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

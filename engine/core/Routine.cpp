@@ -1,0 +1,211 @@
+#include "engine/core/Routine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (handle_) handle_.destroy();
+        handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Routine stopped by an exception: ") + e.what());
+    } catch (...) {
+        Log::Error("Routine stopped by an exception");
+    }
+}
+
+namespace {
+const TimeState& Now() {
+    return Engine::Current().time();
+}
+bool gEndOfFramePhase = false;
+}  // namespace
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitSeconds w) {
+    return {WaitKind::Scaled, Now().time + w.seconds, {}};
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitRealtime w) {
+    return {WaitKind::Realtime, Now().frameRealtime - Now().startRealtime + w.seconds, {}};
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
+    return {WaitKind::NextFrame, 0, {}};
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitUntil w) {
+    return {WaitKind::Until, 0, std::move(w.condition)};
+}
+
+void Routine::WaitAwaiter::await_suspend(Handle h) {
+    auto& p = h.promise();
+    p.wait = kind;
+    p.until = until;
+    p.condition = std::move(condition);
+    p.frame = Now().frameCount;
+    // An end-of-frame wait set during the end-of-frame pass belongs to the next frame.
+    p.setAtEndOfFrame = kind == WaitKind::EndOfFrame && gEndOfFramePhase;
+}
+
+std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) {
+    auto& pp = parent.promise();
+    auto& cp = child.promise();
+    pp.wait = WaitKind::Child;
+    cp.continuation = parent;
+    cp.task = pp.task;
+    if (cp.task) cp.task->current = child;
+    return child;
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation) {
+        if (p.task) p.task->current = p.continuation;
+        p.continuation.promise().wait = WaitKind::None;
+        return p.continuation;
+    }
+    return std::noop_coroutine();
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    auto task = std::make_unique<RoutineTask>();
+    task->id = nextId_++;
+    task->owner = &owner;
+    task->ownerRaw = &owner;
+    task->root = h;
+    task->current = h;
+    h.promise().task = task.get();
+    ++owner.routineCount_;
+    RoutineTask& t = *task;
+    tasks_.push_back(std::move(task));
+    Run(t);
+    return {t.id};
+}
+
+void RoutineScheduler::Run(RoutineTask& task) {
+    task.running = true;
+    task.current.resume();
+    task.running = false;
+    if (task.root.done()) task.stopped = true;
+    if (task.stopped) dirty_ = true;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    for (auto& t : tasks_)
+        if (t->id == handle.id && !t->stopped) {
+            t->stopped = true;
+            dirty_ = true;
+        }
+    if (dirty_) Collect();
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+    if (owner.routineCount_ == 0) return;
+    for (auto& t : tasks_)
+        if (t->ownerRaw == &owner && !t->stopped) {
+            t->stopped = true;
+            dirty_ = true;
+        }
+    Collect();
+}
+
+static bool Ready(const Routine::promise_type& p, const TimeState& time, bool endOfFrame) {
+    if (endOfFrame) {
+        return p.wait == WaitKind::EndOfFrame && (p.frame < time.frameCount || !p.setAtEndOfFrame);
+    }
+    if (p.frame >= time.frameCount) return false;  // every wait lasts into the next frame
+    switch (p.wait) {
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Scaled:
+            return time.time >= p.until;
+        case WaitKind::Realtime:
+            return time.frameRealtime - time.startRealtime >= p.until;
+        case WaitKind::Until:
+            return !p.condition || p.condition();
+        default:
+            return false;
+    }
+}
+
+void RoutineScheduler::Resume(const TimeState& time, bool endOfFrame) {
+    gEndOfFramePhase = endOfFrame;
+    resuming_ = true;
+    // Routines started during this pass already ran to their first wait.
+    const size_t count = tasks_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineTask& t = *tasks_[i];
+        if (t.stopped || t.running) continue;
+        if (!t.owner) {
+            t.stopped = true;
+            dirty_ = true;
+            continue;
+        }
+        if (Ready(t.current.promise(), time, endOfFrame)) Run(t);
+    }
+    gEndOfFramePhase = false;
+    resuming_ = false;
+    Collect();
+}
+
+void RoutineScheduler::ResumeFrame(const TimeState& time) {
+    Resume(time, false);
+}
+void RoutineScheduler::ResumeEndOfFrame(const TimeState& time) {
+    Resume(time, true);
+}
+
+void RoutineScheduler::Collect() {
+    if (!dirty_ || resuming_) return;
+    // A routine being resumed right now is destroyed once it suspends.
+    bool anyRunning = false;
+    std::vector<std::unique_ptr<RoutineTask>> dead;
+    auto it = std::stable_partition(tasks_.begin(), tasks_.end(), [&](const auto& t) {
+        if (t->stopped && t->running) anyRunning = true;
+        return !t->stopped || t->running;
+    });
+    for (auto i = it; i != tasks_.end(); ++i) dead.push_back(std::move(*i));
+    tasks_.erase(it, tasks_.end());
+    dirty_ = anyRunning;
+    for (auto& t : dead) {
+        if (Component* owner = t->owner.get()) --owner->routineCount_;
+        t->root.destroy();
+    }
+}
+
+size_t RoutineScheduler::Count() const {
+    size_t n = 0;
+    for (const auto& t : tasks_) n += !t->stopped;
+    return n;
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& t : tasks_) t->stopped = true;
+    dirty_ = true;
+    Collect();
+}
+
+}  // namespace engine

@@ -1,0 +1,353 @@
+#pragma once
+// Registration of component and data types: type name, authored fields (read from scene and
+// asset files) and named operations (delayed calls, button bindings, animation events).
+//
+//   // in Foo.cpp
+//   LONGSHOT_REGISTER_TYPE(Foo) {
+//       type.Base<Component>();
+//       type.Field("m_speed", &Foo::m_speed);
+//       type.Operation("Fire", &Foo::Fire);
+//   }
+//
+// Plain structs used as field values describe their own fields:
+//   struct Level { int quota = 0; static void Describe(engine::FieldTable<Level>& t) {
+//       t.Field("quota", &Level::quota); } };
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// Where a value is being read: used to resolve object paths and to name the place of an error.
+class LoadContext {
+public:
+    using Resolver = std::function<GameObject*(std::string_view path)>;
+    LoadContext(std::string file, Resolver resolver)
+        : file_(std::move(file)), resolver_(std::move(resolver)) {}
+
+    GameObject* ResolveObject(std::string_view path) const {
+        return resolver_ ? resolver_(path) : nullptr;
+    }
+    const std::string& file() const { return file_; }
+    std::string objectPath;
+    std::string field;
+
+    // "<file>: <object path>: <field>: <problem>"
+    std::string Where(std::string_view problem) const;
+    void Warning(std::string_view problem) const;
+    void Error(std::string_view problem) const;
+    int errors() const { return errors_; }
+
+private:
+    std::string file_;
+    Resolver resolver_;
+    mutable int errors_ = 0;
+};
+
+struct FieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+template <class T>
+struct FieldIO;
+
+template <class T>
+void ReadField(const Json& j, T& out, LoadContext& ctx) {
+    FieldIO<T>::Read(j, out, ctx);
+}
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* instance, const Json&, LoadContext&)> read;
+};
+
+template <class T>
+class FieldTable {
+public:
+    template <class M>
+    FieldTable& Field(std::string name, M T::*member) {
+        fields_.push_back({std::move(name), [member](void* o, const Json& j, LoadContext& ctx) {
+                               ReadField(j, static_cast<T*>(o)->*member, ctx);
+                           }});
+        return *this;
+    }
+    // A field read by a custom function (for values that need conversion on the way in).
+    FieldTable& Field(std::string name, std::function<void(T&, const Json&, LoadContext&)> reader) {
+        fields_.push_back({std::move(name), [reader](void* o, const Json& j, LoadContext& ctx) {
+                               reader(*static_cast<T*>(o), j, ctx);
+                           }});
+        return *this;
+    }
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+
+protected:
+    std::vector<FieldInfo> fields_;
+};
+
+struct OperationInfo {
+    std::string name;
+    std::function<void(Object&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::type_index base = typeid(void);
+    std::function<std::unique_ptr<Object>()> create;  // null for abstract types
+    std::function<bool(const Object&)> isInstance;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const TypeInfo* baseInfo() const;
+    const FieldInfo* FindField(std::string_view field) const;
+    const OperationInfo* FindOperation(std::string_view operation) const;
+    bool IsA(const TypeInfo& other) const;
+};
+
+template <class T>
+class TypeBuilder : public FieldTable<T> {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.base = typeid(B);
+        return *this;
+    }
+    TypeBuilder& Operation(std::string name, void (T::*fn)()) {
+        info_.operations.push_back(
+            {std::move(name), [fn](Object& o) { (static_cast<T&>(o).*fn)(); }});
+        return *this;
+    }
+    TypeBuilder& Operation(std::string name, std::function<void(T&)> fn) {
+        info_.operations.push_back({std::move(name), [fn](Object& o) { fn(static_cast<T&>(o)); }});
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+class TypeRegistry {
+public:
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* Find(std::type_index type);
+    template <class T>
+    static const TypeInfo* Of() {
+        return Find(typeid(T));
+    }
+    static std::vector<const TypeInfo*> All();
+
+    template <class T>
+    static bool Add(const char* name, void (*describe)(TypeBuilder<T>&)) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->type = typeid(T);
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            info->create = [] { return std::unique_ptr<Object>(new T()); };
+        info->isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+        TypeBuilder<T> builder(*info);
+        describe(builder);
+        info->fields = builder.fields();
+        Insert(std::move(info));
+        return true;
+    }
+
+private:
+    static void Insert(std::unique_ptr<TypeInfo> info);
+};
+
+#define LONGSHOT_REGISTER_TYPE(Type)                                        \
+    static void LongshotDescribe_##Type(::engine::TypeBuilder<Type>& type); \
+    [[maybe_unused]] static const bool longshotRegistered_##Type =          \
+        ::engine::TypeRegistry::Add<Type>(#Type, &LongshotDescribe_##Type); \
+    static void LongshotDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
+
+// Enumerations read from scene files by name ("G7") as well as by number.
+template <class E>
+struct EnumNames {
+    static constexpr bool defined = false;
+};
+#define LONGSHOT_ENUM_NAMES(E, ...)                                                   \
+    template <>                                                                       \
+    struct engine::EnumNames<E> {                                                     \
+        static constexpr bool defined = true;                                         \
+        static std::span<const std::pair<std::string_view, E>> Values() {             \
+            static constexpr std::pair<std::string_view, E> values[] = {__VA_ARGS__}; \
+            return values;                                                            \
+        }                                                                             \
+    }
+
+// ---- field readers --------------------------------------------------------------------------
+
+template <class T>
+concept DescribedStruct = requires(FieldTable<T>& t) {
+    T::Describe(t);
+};
+
+void ReadStructFields(void* instance, const std::vector<FieldInfo>& fields, const Json& j,
+                      LoadContext& ctx);
+
+template <class T>
+struct FieldIO {
+    static void Read(const Json& j, T& out, LoadContext& ctx) {
+        if constexpr (std::is_enum_v<T>) {
+            if (j.is_string()) {
+                if constexpr (EnumNames<T>::defined) {
+                    for (const auto& [name, value] : EnumNames<T>::Values())
+                        if (name == j.get<std::string>()) {
+                            out = value;
+                            return;
+                        }
+                }
+                throw FieldError("unknown value \"" + j.get<std::string>() + "\"");
+            }
+            out = static_cast<T>(j.get<int>());
+        } else if constexpr (DescribedStruct<T>) {
+            static const std::vector<FieldInfo> fields = [] {
+                FieldTable<T> t;
+                T::Describe(t);
+                return t.fields();
+            }();
+            ReadStructFields(&out, fields, j, ctx);
+        } else {
+            out = j.get<T>();
+        }
+    }
+};
+
+template <>
+struct FieldIO<float> {
+    static void Read(const Json& j, float& out, LoadContext&) {
+        if (!j.is_number()) throw FieldError("expected a number");
+        out = j.get<float>();
+    }
+};
+template <>
+struct FieldIO<double> {
+    static void Read(const Json& j, double& out, LoadContext&) {
+        if (!j.is_number()) throw FieldError("expected a number");
+        out = j.get<double>();
+    }
+};
+template <>
+struct FieldIO<int> {
+    static void Read(const Json& j, int& out, LoadContext&) {
+        if (!j.is_number()) throw FieldError("expected a number");
+        out = j.get<int>();
+    }
+};
+template <>
+struct FieldIO<bool> {
+    static void Read(const Json& j, bool& out, LoadContext&) {
+        if (j.is_boolean())
+            out = j.get<bool>();
+        else if (j.is_number_integer())
+            out = j.get<int>() != 0;
+        else
+            throw FieldError("expected true or false");
+    }
+};
+template <>
+struct FieldIO<std::string> {
+    static void Read(const Json& j, std::string& out, LoadContext&) {
+        if (!j.is_string()) throw FieldError("expected a string");
+        out = j.get<std::string>();
+    }
+};
+
+void ReadFloats(const Json& j, float* out, int count, std::string_view what);
+
+template <>
+struct FieldIO<Vector2> {
+    static void Read(const Json& j, Vector2& v, LoadContext&) { ReadFloats(j, &v.x, 2, "[x, y]"); }
+};
+template <>
+struct FieldIO<Vector3> {
+    static void Read(const Json& j, Vector3& v, LoadContext&) {
+        ReadFloats(j, &v.x, 3, "[x, y, z]");
+    }
+};
+template <>
+struct FieldIO<Vector4> {
+    static void Read(const Json& j, Vector4& v, LoadContext&) {
+        ReadFloats(j, &v.x, 4, "[x, y, z, w]");
+    }
+};
+// Euler angles in degrees [x, y, z], or a quaternion {"x","y","z","w"}.
+template <>
+struct FieldIO<Quaternion> {
+    static void Read(const Json& j, Quaternion& q, LoadContext& ctx);
+};
+// [r, g, b], [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldIO<Color> {
+    static void Read(const Json& j, Color& c, LoadContext& ctx);
+};
+template <>
+struct FieldIO<LayerMask> {
+    static void Read(const Json& j, LayerMask& m, LoadContext& ctx);  // a number or a list of names
+};
+
+template <class T>
+struct FieldIO<std::vector<T>> {
+    static void Read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
+        if (!j.is_array()) throw FieldError("expected a list");
+        out.clear();
+        out.reserve(j.size());
+        for (const auto& e : j) {
+            T value{};
+            FieldIO<T>::Read(e, value, ctx);
+            out.push_back(std::move(value));
+        }
+    }
+};
+
+template <class T, size_t N>
+struct FieldIO<std::array<T, N>> {
+    static void Read(const Json& j, std::array<T, N>& out, LoadContext& ctx) {
+        if (!j.is_array() || j.size() != N)
+            throw FieldError("expected a list of " + std::to_string(N));
+        for (size_t i = 0; i < N; ++i) FieldIO<T>::Read(j[i], out[i], ctx);
+    }
+};
+
+// An object path ("Player/Camera") within the file, or the persistent scene; null clears it.
+// For a component type the object's first component of that type is taken.
+template <class T>
+struct FieldIO<Ref<T>> {
+    static void Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        if (!j.is_string()) throw FieldError("expected an object path");
+        const auto path = j.get<std::string>();
+        GameObject* go = ctx.ResolveObject(path);
+        if (!go) throw FieldError("no object at \"" + path + "\"");
+        if constexpr (std::is_same_v<T, GameObject>) {
+            out = go;
+        } else {
+            T* c = go->GetComponent<T>();
+            if (!c) throw FieldError("object \"" + path + "\" has no such component");
+            out = c;
+        }
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+enum class Mode { Slow = 0, Fast = 1 };
+
+struct Leg {
+    int length = 0;
+    Ref<GameObject> foot;
+    static void Describe(FieldTable<Leg>& t) {
+        t.Field("length", &Leg::length);
+        t.Field("foot", &Leg::foot);
+    }
+};
+
+class Props : public Component {
+public:
+    float speed = 1;
+    Vector3 offset{0};
+    Color tint;
+    Mode mode = Mode::Slow;
+    std::vector<Ref<GameObject>> targets;
+    std::vector<Leg> legs;
+    Ref<Props> peer;
+};
+
+}  // namespace
+
+LONGSHOT_ENUM_NAMES(Mode, {"Slow", Mode::Slow}, {"Fast", Mode::Fast});
+
+namespace {
+LONGSHOT_REGISTER_TYPE(Props) {
+    type.Base<Component>();
+    type.Field("speed", &Props::speed);
+    type.Field("offset", &Props::offset);
+    type.Field("tint", &Props::tint);
+    type.Field("mode", &Props::mode);
+    type.Field("targets", &Props::targets);
+    type.Field("legs", &Props::legs);
+    type.Field("peer", &Props::peer);
+}
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("longshot_scene_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "prefabs");
+        Resources::AddRoot(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / rel) << text;
+    }
+    Props* PropsAt(const char* path) {
+        GameObject* go = world.engine().activeScene().FindPath(path);
+        return go ? go->GetComponent<Props>() : nullptr;
+    }
+
+    TestWorld world;
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(SceneFileTest, FieldsOfEveryKindAreRead) {
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+      {"name": "P", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+       "components": [{"type": "Props", "speed": 2.5, "offset": [1, 0, -1], "tint": "#ff000080",
+                       "mode": "Fast", "targets": ["P/Q", "R"], "legs": [{"length": 3, "foot": "R"}],
+                       "peer": "R"}],
+       "children": [{"name": "Q"}]},
+      {"name": "R", "components": [{"type": "Props"}]}]})"));
+    Props* p = PropsAt("P");
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->speed, 2.5f);
+    EXPECT_EQ(p->offset, Vector3(1, 0, -1));
+    EXPECT_NEAR(p->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(p->mode, Mode::Fast);
+    ASSERT_EQ(p->targets.size(), 2u);
+    EXPECT_EQ(p->targets[0]->name(), "Q");
+    ASSERT_EQ(p->legs.size(), 1u);
+    EXPECT_EQ(p->legs[0].length, 3);
+    EXPECT_EQ(p->legs[0].foot->name(), "R");
+    EXPECT_EQ(p->peer.get(), PropsAt("R"));
+    EXPECT_NEAR(p->transform().forward().x, 1.0f, 1e-5);
+    EXPECT_EQ(p->transform().position(), Vector3(1, 2, 3));
+}
+
+TEST_F(SceneFileTest, ErrorsNameTheFileTheObjectAndTheField) {
+    struct Case {
+        const char* component;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"type": "Props", "speed": "fast"})",
+         "test.json: Root/Child: Props.speed: expected a number"},
+        {R"({"type": "Props", "peer": "Nowhere"})",
+         "test.json: Root/Child: Props.peer: no object at \"Nowhere\""},
+        {R"({"type": "Props", "mode": "Warp"})",
+         "test.json: Root/Child: Props.mode: unknown value \"Warp\""},
+        {R"({"type": "Props", "colour": 1})", "test.json: Root/Child: Props.colour: unknown field"},
+        {R"({"type": "Nope"})", "test.json: Root/Child: unknown component type \"Nope\""},
+    };
+    for (const Case& c : cases) {
+        world.log().Clear();
+        const std::string json =
+            std::string(
+                R"({"objects": [{"name": "Root", "children": [{"name": "Child", "components": [)") +
+            c.component + "]}]}]}";
+        EXPECT_TRUE(world.LoadSceneJson(json)) << c.component;
+        EXPECT_TRUE(world.log().Contains(c.expected)) << "missing: " << c.expected;
+    }
+}
+
+TEST_F(SceneFileTest, AFileThatIsNotASceneIsRefusedAndTheCurrentSceneStays) {
+    Write("scenes_bad.json", "{ nope");
+    std::filesystem::create_directories(dir / "scenes");
+    Write("scenes/Broken.json", "{ nope");
+    Write("scenes/NoObjects.json", R"({"things": []})");
+    world.Create("Keep");
+    EXPECT_FALSE(world.LoadScene("Broken"));
+    EXPECT_TRUE(world.log().Contains("scenes/Broken.json: not valid JSON"));
+    EXPECT_FALSE(world.LoadScene("NoObjects"));
+    EXPECT_TRUE(world.log().Contains("scenes/NoObjects.json: a scene needs an \"objects\" list"));
+    EXPECT_FALSE(world.LoadScene("Missing"));
+    EXPECT_NE(GameObject::Find("Keep"), nullptr);
+}
+
+TEST_F(SceneFileTest, PrefabInstancesTakeOverridesAndResolveTheirOwnPaths) {
+    Write("prefabs/Deer.json",
+          R"({"name": "Deer", "components": [{"type": "Props", "peer": "Body"}],
+        "children": [{"name": "Body", "components": [{"type": "Props", "speed": 3}]}]})");
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+      {"prefab": "prefabs/Deer.json", "name": "Deer_1", "transform": {"position": [5, 0, 0]},
+       "overrides": {"Body": {"components": {"Props": {"speed": 7}}}}},
+      {"prefab": "prefabs/Deer.json", "name": "Deer_2", "active": false}]})"));
+    Props* root = PropsAt("Deer_1");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->peer.get(), PropsAt("Deer_1/Body"));
+    EXPECT_FLOAT_EQ(PropsAt("Deer_1/Body")->speed, 7.0f);
+    EXPECT_FLOAT_EQ(PropsAt("Deer_2/Body")->speed, 3.0f);
+    EXPECT_FALSE(world.engine().activeScene().FindPath("Deer_2")->activeSelf());
+}
+
+TEST_F(SceneFileTest, AssetPathsCannotLeaveTheirFolder) {
+    for (const char* path : {"../etc/passwd", "/etc/passwd", "prefabs/../../x.json"}) {
+        EXPECT_FALSE(Resources::Locate(path).has_value()) << path;
+    }
+    EXPECT_TRUE(world.log().Contains("Asset path refused"));
+}
+
+TEST_F(SceneFileTest, AsyncLoadReportsProgressThenSwaps) {
+    std::filesystem::create_directories(dir / "scenes");
+    Write("scenes/Next.json", R"({"objects": [{"name": "There"}]})");
+    auto op = SceneManager::LoadSceneAsync("Next");
+    std::vector<float> progress;
+    for (int i = 0; i < 10 && !op->isDone(); ++i) {
+        world.Step();
+        progress.push_back(op->progress());
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_GE(progress.size(), 3u);
+    for (size_t i = 0; i + 1 < progress.size(); ++i) {
+        EXPECT_LE(progress[i], progress[i + 1]);
+        EXPECT_LE(progress[i], 0.9f);
+    }
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Next");
+    EXPECT_NE(GameObject::Find("There"), nullptr);
+}
