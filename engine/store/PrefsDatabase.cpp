@@ -51,8 +51,8 @@ std::string Timestamp() {
     return text;
 }
 
-// The -wal and -journal files belong to the old database: left beside a fresh one, SQLite
-// would replay them into it.
+// The -wal and -journal files hold part of the old database: they go with it, so the copy stays
+// readable and the fresh file never meets them.
 std::optional<fs::path> MoveAside(const fs::path& file, std::error_code& ec) {
     const std::string base = file.string() + ".corrupt-" + Timestamp();
     std::string aside = base;
