@@ -6,6 +6,8 @@
 
 namespace sfx {
 
+using Type = Biquad::Type;
+
 int Samples(double seconds) {
     return static_cast<int>(std::lround(seconds * kSampleRate));
 }
@@ -146,7 +148,7 @@ Signal Pluck(double hz, double seconds, float brightness, uint32_t seed) {
     double period = kSampleRate / hz;
     int burst = static_cast<int>(period);
     Noise noise(seed);
-    Biquad tone(Biquad::Type::LowPass, 800 + brightness * 7000);
+    Biquad tone(Type::LowPass, 800 + brightness * 7000);
     // The two-tap average in the loop adds half a sample of delay.
     double delay = period - 0.5;
     auto at = [&](double index) {
@@ -165,26 +167,28 @@ Signal Pluck(double hz, double seconds, float brightness, uint32_t seed) {
 }
 
 Signal Clack(const ClackDef& def) {
-    static constexpr std::array<double, 5> ratios = {1.0, 2.76, 5.40, 8.93, 13.3};
+    // Inharmonic modes of a small steel part; all start at zero phase so the strike has no step.
+    static constexpr std::array<double, 7> ratios = {1.0, 1.59, 2.76, 3.9, 5.40, 7.1, 8.93};
     double length = def.tau * 7 + 0.01;
     Signal s(Samples(length), 0.0f);
     Noise noise(def.seed);
-    std::array<double, ratios.size()> hz{}, phase{};
+    std::array<double, ratios.size()> hz{};
     for (size_t k = 0; k < ratios.size(); ++k) {
-        hz[k] = def.baseHz * ratios[k] * noise.Uniform(0.985f, 1.015f);
-        phase[k] = noise.Uniform(0, 1);
+        hz[k] = def.baseHz * ratios[k] * noise.Uniform(0.97f, 1.03f);
     }
-    Biquad click(Biquad::Type::HighPass, 3000);
+    Biquad click(Type::HighPass, 3000);
+    Biquad knock(Type::BandPass, def.baseHz, 3);
     for (int n = 0; n < static_cast<int>(s.size()); ++n) {
         double t = TimeOf(n);
         float v = 0;
         for (size_t k = 0; k < ratios.size(); ++k) {
-            double gain = k == 0 ? 1.0 : def.brightness / (0.6 + 0.4 * k);
-            double tau = def.tau / (1 + 0.6 * k);  // higher modes die first
-            v += static_cast<float>(gain * std::exp(-t / tau) *
-                                    std::sin(2 * kPi * (hz[k] * t + phase[k])));
+            double gain = k == 0 ? 1.0 : def.brightness / (0.6 + 0.3 * k);
+            double tau = def.tau / (1 + 0.5 * k);  // higher modes die first
+            v += static_cast<float>(gain * std::exp(-t / tau) * std::sin(2 * kPi * hz[k] * t));
         }
-        v += click.Process(noise.White()) * AttackDecay(t, 0.0002, 0.0015);
+        float burst = noise.White() * AttackDecay(t, 0.0002, 0.003);
+        v = 0.5f * v * std::min(1.0f, static_cast<float>(t / 0.0003)) +
+            1.2f * knock.Process(burst) + 0.8f * click.Process(burst);
         if (def.thudHz > 0) {
             double drop = def.thudHz * (1 + 0.8 * std::exp(-t / 0.006));
             v += def.thudGain * static_cast<float>(std::sin(2 * kPi * drop * t)) *
@@ -306,6 +310,7 @@ void Normalize(Signal& s, float peak) {
 
 void FinishOneShot(Signal& s, float peak, double fadeSeconds) {
     RemoveDc(s);
+    FadeIn(s, 0.001);
     FadeOut(s, fadeSeconds);
     Normalize(s, peak);
 }

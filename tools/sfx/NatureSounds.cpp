@@ -16,9 +16,9 @@ Signal Footfall(int variant, uint32_t seed, float gain) {
     for (int n = 0; n < static_cast<int>(s.size()); ++n) {
         double t = TimeOf(n);
         float body = (0.7f * noise.Brown() + 0.3f * noise.White()) * AttackDecay(t, 0.003, 0.03);
-        bool snap = noise.Uniform(0, 1) < 0.004 * std::exp(-t / 0.05);
+        bool snap = noise.Uniform(0, 1) < 0.02 * std::exp(-t / 0.04);
         float twig = crackle.Process(snap ? noise.White() * 6 : 0.0f);
-        s[n] = gain * (thump.Process(body) + 0.35f * twig);
+        s[n] = gain * (thump.Process(body) + 1.2f * twig);
     }
     return s;
 }
@@ -69,7 +69,7 @@ Signal WindLoop() {
     const int loopLength = Samples(period);
     Signal s(loopLength + Samples(1.5), 0.0f);
     Noise noise(501);
-    Biquad base1(Type::LowPass, 400), base2(Type::LowPass, 400);
+    Biquad base1(Type::LowPass, 400), base2(Type::LowPass, 400), rumbleCut(Type::HighPass, 90);
     Biquad leaves(Type::BandPass, 2000, 0.8);
     Biquad whistleLow(Type::BandPass, 700, 30), whistleHigh(Type::BandPass, 1300, 40);
     for (int n = 0; n < static_cast<int>(s.size()); ++n) {
@@ -79,16 +79,16 @@ Signal WindLoop() {
         float gust =
             static_cast<float>(0.55 + 0.25 * std::sin(w + 0.3) + 0.15 * std::sin(3 * w + 1.1) +
                                0.08 * std::sin(7 * w + 2.0));
-        base1.Set(200 + 700 * gust);
-        base2.Set(200 + 700 * gust);
+        base1.Set(300 + 900 * gust);
+        base2.Set(300 + 900 * gust);
         leaves.Set(1500 + 1000 * gust);
         whistleLow.Set(600 + 250 * gust);
         whistleHigh.Set(1250 + 300 * gust);
         float g3 = gust * gust * gust;
-        float v = base2.Process(base1.Process(noise.Brown())) +
-                  0.12f * gust * gust * leaves.Process(noise.Pink()) +
-                  0.6f * g3 * whistleLow.Process(noise.White()) +
-                  0.3f * g3 * whistleHigh.Process(noise.White());
+        float v = rumbleCut.Process(base2.Process(base1.Process(noise.Pink()))) +
+                  0.3f * gust * gust * leaves.Process(noise.Pink()) +
+                  1.2f * g3 * whistleLow.Process(noise.White()) +
+                  0.6f * g3 * whistleHigh.Process(noise.White());
         s[n] = v * (0.4f + 0.6f * gust);
     }
     Signal loop = LoopCrossfade(s, loopLength);

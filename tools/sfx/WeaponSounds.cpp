@@ -56,11 +56,11 @@ Signal RifleShot() {
     for (int n = 0; n < static_cast<int>(dry.size()); ++n) {
         double t = TimeOf(n);
         float crack = crackFilter.Process(noise.White()) * AttackDecay(t, 0.0002, 0.004);
-        blastFilter.Set(400 + 5600 * std::exp(-t / 0.03));
-        float blast = blastFilter.Process(noise.White()) * AttackDecay(t, 0.0008, 0.06);
+        blastFilter.Set(600 + 7000 * std::exp(-t / 0.05));
+        float blast = blastFilter.Process(noise.White()) * AttackDecay(t, 0.0008, 0.08);
         float low = boom.Sine(42 + 110 * std::exp(-t / 0.04)) * AttackDecay(t, 0.002, 0.16);
         float body = bodyFilter.Process(noise.Brown()) * AttackDecay(t, 0.004, 0.22);
-        dry[n] = 1.0f * crack + 0.9f * blast + 0.8f * low + 0.6f * body;
+        dry[n] = 1.2f * crack + 1.3f * blast + 0.7f * low + 0.5f * body;
     }
     SoftClip(dry, 2.0f);
     Signal out = Reverb(Echoes(dry), {.roomSize = 0.85f, .damping = 0.7f, .wet = 0.18f}, 0.6);
@@ -72,24 +72,24 @@ Signal EmptyClick() {
     Signal s;
     MixInto(s,
             Clack({.baseHz = 3400,
-                   .tau = 0.012,
+                   .tau = 0.0054,
                    .brightness = 0.7f,
                    .thudHz = 320,
                    .thudGain = 0.4f,
                    .seed = 31}),
             0);
-    MixInto(s, Clack({.baseHz = 2500, .tau = 0.01, .brightness = 0.5f, .seed = 32}), 0.016, 0.5f);
+    MixInto(s, Clack({.baseHz = 2500, .tau = 0.0045, .brightness = 0.5f, .seed = 32}), 0.016, 0.5f);
     FinishOneShot(s, 0.7f, 0.005);
     return s;
 }
 
 Signal BoltOpen() {
     Signal s;
-    MixInto(s, Clack({.baseHz = 1900, .tau = 0.018, .brightness = 0.6f, .seed = 21}), 0);
+    MixInto(s, Clack({.baseHz = 1900, .tau = 0.0081, .brightness = 0.6f, .seed = 21}), 0);
     MixInto(s, Slide(0.16, 1300, 2600, 25, 0.5f), 0.05, 0.5f);
     MixInto(s,
             Clack({.baseHz = 1350,
-                   .tau = 0.03,
+                   .tau = 0.0135,
                    .brightness = 0.5f,
                    .thudHz = 240,
                    .thudGain = 0.7f,
@@ -104,13 +104,13 @@ Signal BoltClose() {
     MixInto(s, Slide(0.14, 2500, 1400, 26, 0.5f), 0, 0.5f);
     MixInto(s,
             Clack({.baseHz = 1150,
-                   .tau = 0.035,
+                   .tau = 0.0158,
                    .brightness = 0.45f,
                    .thudHz = 170,
                    .thudGain = 0.9f,
                    .seed = 23}),
             0.15);
-    MixInto(s, Clack({.baseHz = 2300, .tau = 0.015, .brightness = 0.7f, .seed = 24}), 0.27, 0.6f);
+    MixInto(s, Clack({.baseHz = 2300, .tau = 0.0067, .brightness = 0.7f, .seed = 24}), 0.27, 0.6f);
     FinishOneShot(s, 0.8f);
     return s;
 }
@@ -125,11 +125,11 @@ Signal BoltCycle() {
 
 Signal MagOut() {
     Signal s;
-    MixInto(s, Clack({.baseHz = 2900, .tau = 0.01, .brightness = 0.6f, .seed = 41}), 0, 0.6f);
+    MixInto(s, Clack({.baseHz = 2900, .tau = 0.0045, .brightness = 0.6f, .seed = 41}), 0, 0.6f);
     MixInto(s, Slide(0.16, 2000, 900, 42, 0.6f), 0.03, 0.45f);
     MixInto(s,
             Clack({.baseHz = 700,
-                   .tau = 0.03,
+                   .tau = 0.0135,
                    .brightness = 0.3f,
                    .thudHz = 260,
                    .thudGain = 0.8f,
@@ -144,13 +144,13 @@ Signal MagIn() {
     MixInto(s, Slide(0.11, 900, 1800, 51, 0.6f), 0, 0.45f);
     MixInto(s,
             Clack({.baseHz = 850,
-                   .tau = 0.035,
+                   .tau = 0.0158,
                    .brightness = 0.35f,
                    .thudHz = 190,
                    .thudGain = 1.0f,
                    .seed = 52}),
             0.12);
-    MixInto(s, Clack({.baseHz = 3300, .tau = 0.012, .brightness = 0.8f, .seed = 53}), 0.15, 0.7f);
+    MixInto(s, Clack({.baseHz = 3300, .tau = 0.0054, .brightness = 0.8f, .seed = 53}), 0.15, 0.7f);
     FinishOneShot(s, 0.8f);
     return s;
 }

@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+// Owns the sound device for the engine's lifetime. Headless runs use the dummy driver so no
+// sound reaches the machine; otherwise the real device, falling back to the dummy one.
+class AudioModule final : public EngineModule {
+public:
+    explicit AudioModule(bool headless = false);
+    ~AudioModule() override;
+};
+
+}  // namespace engine
