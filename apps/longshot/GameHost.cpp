@@ -1,0 +1,134 @@
+#include "apps/longshot/GameHost.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Config.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/PlayerPrefs.h"
+
+namespace longshot {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path AssetsDir() {
+    if (const char* env = std::getenv("LONGSHOT_ASSETS")) return env;
+    return LONGSHOT_ASSETS_DIR;
+}
+
+}  // namespace
+
+GameHost::GameHost(const Options& options)
+    : options_(options), manual_(options.headless || options.script.has_value()) {}
+
+GameHost::~GameHost() {
+    engine_.reset();
+    engine::PlayerPrefs::Close();
+    engine::Log::SetFile({});
+}
+
+bool GameHost::Boot() {
+    const fs::path data = engine::DataFolder::Resolve(options_.dataDir);
+    engine::Log::SetFile(data / "longshot.log");
+    engine::PlayerPrefs::Open(data);
+
+    engine::Resources::SetRoot(AssetsDir());
+#ifdef LONGSHOT_GENERATED_ASSETS_DIR
+    engine::Resources::AddRoot(LONGSHOT_GENERATED_ASSETS_DIR);
+#endif
+    const fs::path config = options_.config ? *options_.config : AssetsDir() / "config/longshot.json";
+    engine::Config::Load(config);
+    if (options_.offline || engine::Config::Bool("offline"))
+        engine::Application::SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+    if (options_.seed) engine::Random::InitState(*options_.seed);
+
+    const engine::Clock& clock = manual_ ? static_cast<const engine::Clock&>(manualClock_) : steadyClock_;
+    engine_ = std::make_unique<engine::Engine>(clock);
+    engine::Application::AddQuitHook([this] { engine_->NotifyQuit(); });
+    if (!engine_->LoadSceneNow(options_.scene)) {
+        std::fprintf(stderr, "longshot: scene \"%s\" cannot be loaded\n", options_.scene.c_str());
+        return false;
+    }
+    return true;
+}
+
+int GameHost::Run() {
+    if (!Boot()) return 1;
+    int code = options_.script ? RunScript() : RunFrames();
+    if (code == 0 && options_.screenshot) {
+        if (auto e = Screenshot(options_.screenshot->string()); !e.empty()) {
+            std::fprintf(stderr, "longshot: %s\n", e.c_str());
+            code = 1;
+        }
+    }
+    engine::Application::Quit();
+    return code;
+}
+
+int GameHost::RunScript() {
+    std::ifstream in(*options_.script);
+    if (!in) {
+        std::fprintf(stderr, "longshot: script %s cannot be read\n", options_.script->c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ScriptRunner runner(*this, log_);
+    std::string error;
+    if (!runner.Parse(text.str(), error)) {
+        std::fprintf(stderr, "script %s: %s\n", options_.script->c_str(), error.c_str());
+        return 1;
+    }
+    return runner.Run();
+}
+
+int GameHost::RunFrames() {
+    long frames = options_.frames.value_or(-1);
+    if (frames < 0 && options_.screenshot) frames = 60;
+    if (frames < 0 && options_.headless) {
+        std::fprintf(stderr, "longshot: a headless run needs --frames, --script or --screenshot\n");
+        return 2;
+    }
+    for (long i = 0; (frames < 0 || i < frames) && !quitRequested(); ++i) Frame();
+    return 0;
+}
+
+void GameHost::Frame() {
+    if (manual_) manualClock_.Advance(options_.dt);
+    engine_->Tick();
+}
+
+bool GameHost::quitRequested() const { return engine::Application::IsQuitRequested(); }
+
+std::string GameHost::Tap(const std::string& path) {
+    if (!engine::GameObject::Find(path)) return "found no active object at \"" + path + "\"";
+    return "tapping needs the UI, which this build does not have";
+}
+
+std::string GameHost::Key(const std::string&, bool) { return "keys need the input module, which this build does not have"; }
+
+std::string GameHost::Axis(const std::string&, float) {
+    return "axes need the on-screen controls, which this build does not have";
+}
+
+std::string GameHost::LookAt(const std::string& path) {
+    if (!engine::GameObject::Find(path)) return "found no active object at \"" + path + "\"";
+    return "looking needs the player rig, which this scene does not have";
+}
+
+std::string GameHost::Screenshot(const std::string&) { return "screenshots need the renderer, which this build does not have"; }
+
+std::optional<std::string> GameHost::TextAt(const std::string& path, std::string& problem) {
+    problem = engine::GameObject::Find(path) ? "texts need the UI, which this build does not have"
+                                             : "found no active object at \"" + path + "\"";
+    return std::nullopt;
+}
+
+}  // namespace longshot

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "apps/longshot/Options.h"
+#include "apps/longshot/ScriptRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace longshot {
+
+// Puts the engine and its modules together, boots the first scene and runs the frame loop:
+// in a window on the real clock, or headless (and under a script) on a clock that advances by
+// the fixed frame time.
+class GameHost final : public ScriptHost {
+public:
+    explicit GameHost(const Options& options);
+    ~GameHost() override;
+
+    int Run();  // the process exit code
+
+    void Frame() override;
+    double frameTime() const override { return options_.dt; }
+    std::string Tap(const std::string& path) override;
+    std::string Key(const std::string& key, bool down) override;
+    std::string Axis(const std::string& name, float value) override;
+    std::string LookAt(const std::string& path) override;
+    std::string Screenshot(const std::string& file) override;
+    std::optional<std::string> TextAt(const std::string& path, std::string& problem) override;
+    bool quitRequested() const override;
+
+private:
+    bool Boot();
+    int RunScript();
+    int RunFrames();
+
+    Options options_;
+    engine::LogCapture log_;
+    engine::ManualClock manualClock_;
+    engine::SteadyClock steadyClock_;
+    bool manual_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace longshot
