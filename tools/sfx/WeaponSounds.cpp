@@ -60,7 +60,7 @@ Signal RifleShot() {
         float blast = blastFilter.Process(noise.White()) * AttackDecay(t, 0.0008, 0.08);
         float low = boom.Sine(42 + 110 * std::exp(-t / 0.04)) * AttackDecay(t, 0.002, 0.16);
         float body = bodyFilter.Process(noise.Brown()) * AttackDecay(t, 0.004, 0.22);
-        dry[n] = 1.2f * crack + 1.3f * blast + 0.7f * low + 0.5f * body;
+        dry[n] = 1.6f * crack + 1.3f * blast + 0.55f * low + 0.4f * body;
     }
     SoftClip(dry, 2.0f);
     Signal out = Reverb(Echoes(dry), {.roomSize = 0.85f, .damping = 0.7f, .wet = 0.18f}, 0.6);
