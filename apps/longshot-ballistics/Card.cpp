@@ -1,0 +1,117 @@
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "apps/longshot-ballistics/CommandLine.h"
+#include "apps/longshot-ballistics/Commands.h"
+#include "apps/longshot-ballistics/Range.h"
+#include "game/ballistics/WindDrift.h"
+
+namespace ballistics_cli {
+namespace {
+
+struct CardRow {
+    float distance, drop, dropMil, dropMoa, time, velocity, energy, windDrift;
+};
+
+struct Card {
+    float zeroDistance = 0.0f;
+    float zeroAngle = 0.0f;
+    std::vector<CardRow> rows;
+};
+
+CardRow MakeRow(game::BulletProperties& bullet, float distance, float zero, float gravity,
+                const engine::Vector3& wind) {
+    const auto info =
+        bullet.CalculateTrajectoryForDistance(distance, engine::math::Forward, zero, false);
+    const auto shot = bullet.SimulateFlatShot(distance, zero, gravity);
+    const double angle = std::atan2(static_cast<double>(info.m_position.y), distance);
+    CardRow row{};
+    row.distance = distance;
+    row.drop = info.m_position.y;
+    row.dropMil = static_cast<float>(angle * 1000.0);
+    row.dropMoa = static_cast<float>(angle * 180.0 / std::numbers::pi * 60.0);
+    row.time = info.m_time;
+    row.velocity = glm::length(shot.velocity);
+    row.energy = game::BallisticsUtility::GetKineticEnergy(shot.velocity, bullet.m_massInMetric);
+    row.windDrift =
+        game::LateralWindDrift(game::WindDriftAfter(wind, info.m_time), engine::math::Forward);
+    return row;
+}
+
+void PrintJson(const Card& card) {
+    std::printf("{\"zero_distance\":%.9g,\"zero_angle_deg\":%.9g,\"rows\":[", card.zeroDistance,
+                card.zeroAngle);
+    for (size_t i = 0; i < card.rows.size(); ++i) {
+        const CardRow& r = card.rows[i];
+        std::printf(
+            "%s{\"distance\":%.9g,\"drop_m\":%.9g,\"drop_mil\":%.9g,\"drop_moa\":%.9g,"
+            "\"time_s\":%.9g,\"velocity_ms\":%.9g,\"energy_j\":%.9g,\"wind_drift_m\":%.9g}",
+            i == 0 ? "" : ",", r.distance, r.drop, r.dropMil, r.dropMoa, r.time, r.velocity,
+            r.energy, r.windDrift);
+    }
+    std::printf("]}\n");
+}
+
+constexpr const char* kColumns[] = {"distance", "drop_m",      "drop_mil", "drop_moa",
+                                    "time_s",   "velocity_ms", "energy_j", "wind_drift_m"};
+
+void PrintCsv(const Card& card) {
+    for (size_t i = 0; i < std::size(kColumns); ++i) std::printf("%s%s", i ? "," : "", kColumns[i]);
+    std::printf("\n");
+    for (const CardRow& r : card.rows)
+        std::printf("%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g\n", r.distance, r.drop, r.dropMil,
+                    r.dropMoa, r.time, r.velocity, r.energy, r.windDrift);
+}
+
+void PrintTable(const Card& card) {
+    std::printf("zero distance %.9g m, zero angle %.9g deg\n", card.zeroDistance, card.zeroAngle);
+    for (const char* column : kColumns) std::printf("%-16s", column);
+    std::printf("\n");
+    for (const CardRow& r : card.rows)
+        std::printf("%-16.9g%-16.9g%-16.9g%-16.9g%-16.9g%-16.9g%-16.9g%.9g\n", r.distance, r.drop,
+                    r.dropMil, r.dropMoa, r.time, r.velocity, r.energy, r.windDrift);
+}
+
+}  // namespace
+
+int RunCard(const std::vector<std::string>& args) {
+    const CommandLine line(args, {{"--drag", "--bc", "--velocity", "--mass", "--gravity", "--zero",
+                                   "--max", "--step", "--wind", "--format"},
+                                  {"--no-drag"},
+                                  {}});
+    auto bullet = std::make_shared<game::BulletProperties>();
+    bullet->m_dragModel = line.Drag();
+    bullet->m_ballisticCoef = line.PositiveFloat("--bc");
+    bullet->m_muzzleVelocityInMetric = line.PositiveFloat("--velocity");
+    bullet->m_massInMetric = line.PositiveFloat("--mass", 16.0f);
+    bullet->m_affectedByAirResistance = !line.Flag("--no-drag");
+    RangeSettings settings;
+    settings.gravity = line.Float("--gravity", settings.gravity);
+    settings.zeroDistance = line.Float("--zero");
+    if (settings.zeroDistance < 0.0f) throw UsageError("--zero must not be negative");
+    const float max = line.PositiveFloat("--max", 1000.0f);
+    const float step = line.PositiveFloat("--step", 100.0f);
+    const engine::Vector3 wind = line.Vector("--wind");
+    const std::string format = line.Choice("--format", {"table", "json", "csv"});
+
+    Range range(settings);
+    range.Activate(bullet);
+    Card card;
+    card.zeroDistance = settings.zeroDistance;
+    if (card.zeroDistance != 0.0f)
+        card.zeroAngle = bullet->GetZeroAngleAtDistance(card.zeroDistance);
+    for (int k = 1; static_cast<float>(k) * step <= max; ++k)
+        card.rows.push_back(MakeRow(*bullet, static_cast<float>(k) * step, card.zeroDistance,
+                                    settings.gravity, wind));
+
+    if (format == "json")
+        PrintJson(card);
+    else if (format == "csv")
+        PrintCsv(card);
+    else
+        PrintTable(card);
+    return 0;
+}
+
+}  // namespace ballistics_cli

@@ -1,0 +1,31 @@
+#include "apps/longshot-ballistics/Range.h"
+
+#include "engine/core/GameObject.h"
+
+namespace ballistics_cli {
+
+Range::Range(const RangeSettings& settings) : engine_(std::make_unique<engine::Engine>(clock_)) {
+    engine::GameObject* muzzle = engine::GameObject::Create("Muzzle");
+    muzzle->transform().SetEulerAngles({-settings.elevation, 0.0f, 0.0f});
+    engine::GameObject* holder = engine::GameObject::Create("SniperAndBallisticsSystem");
+    holder->SetActive(false);
+    system_ = holder->AddComponent<game::SniperAndBallisticsSystem>();
+    auto environment = std::make_shared<game::EnvironmentProperties>();
+    environment->m_gravityInMetric = settings.gravity;
+    environment->m_airPressureInMetric = settings.airPressure;
+    environment->m_temperatureInMetric = settings.temperature;
+    environment->m_windSpeedInMetric = settings.wind;
+    system_->m_environmentProperties = environment;
+    system_->m_zeroDistances = {settings.zeroDistance};
+    system_->m_fireTransform = &muzzle->transform();
+    system_->m_tracersEnabled = false;
+    holder->SetActive(true);
+}
+
+Range::~Range() = default;
+
+void Range::Activate(const std::shared_ptr<game::BulletProperties>& bullet) {
+    system_->ActivateBullet(bullet);
+}
+
+}  // namespace ballistics_cli
