@@ -43,13 +43,15 @@ bool GameHost::Boot() {
 #ifdef LONGSHOT_GENERATED_ASSETS_DIR
     engine::Resources::AddRoot(LONGSHOT_GENERATED_ASSETS_DIR);
 #endif
-    const fs::path config = options_.config ? *options_.config : AssetsDir() / "config/longshot.json";
+    const fs::path config =
+        options_.config ? *options_.config : AssetsDir() / "config/longshot.json";
     engine::Config::Load(config);
     if (options_.offline || engine::Config::Bool("offline"))
         engine::Application::SetReachabilityOverride(engine::NetworkReachability::NotReachable);
     if (options_.seed) engine::Random::InitState(*options_.seed);
 
-    const engine::Clock& clock = manual_ ? static_cast<const engine::Clock&>(manualClock_) : steadyClock_;
+    const engine::Clock& clock =
+        manual_ ? static_cast<const engine::Clock&>(manualClock_) : steadyClock_;
     engine_ = std::make_unique<engine::Engine>(clock);
     engine::Application::AddQuitHook([this] { engine_->NotifyQuit(); });
     if (!engine_->LoadSceneNow(options_.scene)) {
@@ -105,14 +107,18 @@ void GameHost::Frame() {
     engine_->Tick();
 }
 
-bool GameHost::quitRequested() const { return engine::Application::IsQuitRequested(); }
+bool GameHost::quitRequested() const {
+    return engine::Application::IsQuitRequested();
+}
 
 std::string GameHost::Tap(const std::string& path) {
     if (!engine::GameObject::Find(path)) return "found no active object at \"" + path + "\"";
     return "tapping needs the UI, which this build does not have";
 }
 
-std::string GameHost::Key(const std::string&, bool) { return "keys need the input module, which this build does not have"; }
+std::string GameHost::Key(const std::string&, bool) {
+    return "keys need the input module, which this build does not have";
+}
 
 std::string GameHost::Axis(const std::string&, float) {
     return "axes need the on-screen controls, which this build does not have";
@@ -123,7 +129,9 @@ std::string GameHost::LookAt(const std::string& path) {
     return "looking needs the player rig, which this scene does not have";
 }
 
-std::string GameHost::Screenshot(const std::string&) { return "screenshots need the renderer, which this build does not have"; }
+std::string GameHost::Screenshot(const std::string&) {
+    return "screenshots need the renderer, which this build does not have";
+}
 
 std::optional<std::string> GameHost::TextAt(const std::string& path, std::string& problem) {
     problem = engine::GameObject::Find(path) ? "texts need the UI, which this build does not have"

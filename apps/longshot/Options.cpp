@@ -16,7 +16,8 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: longshot [--headless] [--fullscreen] [--offline] [--data-dir DIR] [--config FILE]\n"
+    return "usage: longshot [--headless] [--fullscreen] [--offline] [--data-dir DIR] [--config "
+           "FILE]\n"
            "                [--seed N] [--dt SECONDS] [--frames N] [--scene NAME] [--script FILE]\n"
            "                [--screenshot FILE] [--bench-frames N]\n";
 }
@@ -35,10 +36,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--offline") o.offline = true;
-        else if (a == "--help" || a == "-h") r.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--offline")
+            o.offline = true;
+        else if (a == "--help" || a == "-h")
+            r.help = true;
         else if (a == "--data-dir") {
             if (value(v)) o.dataDir = v;
         } else if (a == "--config") {
@@ -51,18 +56,22 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (value(v)) o.screenshot = v;
         } else if (a == "--seed") {
             uint32_t seed = 0;
-            if (value(v) && !ParseNumber(v, seed)) r.error = "--seed needs a whole number, not \"" + v + "\"";
-            else o.seed = seed;
+            if (value(v) && !ParseNumber(v, seed))
+                r.error = "--seed needs a whole number, not \"" + v + "\"";
+            else
+                o.seed = seed;
         } else if (a == "--dt") {
             double dt = 0;
             if (value(v) && (!ParseNumber(v, dt) || !(dt > 0) || dt > 1))
                 r.error = "--dt needs seconds between 0 and 1, not \"" + v + "\"";
-            else o.dt = dt;
+            else
+                o.dt = dt;
         } else if (a == "--frames" || a == "--bench-frames") {
             long n = 0;
             if (value(v) && (!ParseNumber(v, n) || n < 0))
                 r.error = a + " needs a count, not \"" + v + "\"";
-            else (a == "--frames" ? o.frames : o.benchFrames) = n;
+            else
+                (a == "--frames" ? o.frames : o.benchFrames) = n;
         } else {
             r.error = "unknown option \"" + a + "\"";
         }

@@ -14,27 +14,31 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kStepKinds[] = {"wait", "frames", "tap", "press", "hold", "axis",
-                                  "look_at", "expect", "screenshot", "quit"};
+const char* const kStepKinds[] = {"wait", "frames",  "tap",    "press",      "hold",
+                                  "axis", "look_at", "expect", "screenshot", "quit"};
 
 std::string Validate(const json& s) {
     if (!s.is_object()) return "a step must be a JSON object";
     std::string kind;
     for (const char* k : kStepKinds)
         if (s.contains(k)) {
-            if (!kind.empty()) return "a step has one action, not \"" + kind + "\" and \"" + k + "\"";
+            if (!kind.empty())
+                return "a step has one action, not \"" + kind + "\" and \"" + k + "\"";
             kind = k;
         }
     if (kind.empty()) return "unknown step";
     const json& v = s[kind];
-    if ((kind == "wait") && !(v.is_number() && v.get<double>() >= 0)) return "\"wait\" needs seconds";
-    if (kind == "frames" && !(v.is_number_integer() && v.get<long>() >= 0)) return "\"frames\" needs a count";
-    if ((kind == "tap" || kind == "press" || kind == "look_at" || kind == "screenshot") && !v.is_string())
+    if ((kind == "wait") && !(v.is_number() && v.get<double>() >= 0))
+        return "\"wait\" needs seconds";
+    if (kind == "frames" && !(v.is_number_integer() && v.get<long>() >= 0))
+        return "\"frames\" needs a count";
+    if ((kind == "tap" || kind == "press" || kind == "look_at" || kind == "screenshot") &&
+        !v.is_string())
         return "\"" + kind + "\" needs a string";
     if (kind == "hold" && !(v.is_string() && s.value("seconds", -1.0) >= 0))
         return "\"hold\" needs a key and \"seconds\"";
-    if (kind == "axis" &&
-        !(v.is_string() && s.contains("value") && s["value"].is_number() && s.value("seconds", -1.0) >= 0))
+    if (kind == "axis" && !(v.is_string() && s.contains("value") && s["value"].is_number() &&
+                            s.value("seconds", -1.0) >= 0))
         return "\"axis\" needs a name, \"value\" and \"seconds\"";
     if (kind == "expect") {
         if (!v.is_object()) return "\"expect\" needs an object";
@@ -53,7 +57,9 @@ engine::GameObject* FindIncludingInactive(const std::string& path) {
     return engine::SceneManager::PersistentScene().FindPath(path);
 }
 
-std::string Quote(const std::string& s) { return json(s).dump(); }
+std::string Quote(const std::string& s) {
+    return json(s).dump();
+}
 
 }  // namespace
 
@@ -79,7 +85,8 @@ int ScriptRunner::Run() {
     for (const ScriptStep& s : steps_) {
         const std::string failure = RunStep(s.step);
         if (!failure.empty()) {
-            std::fprintf(stderr, "script line %d: %s: %s\n", s.line, s.step.dump().c_str(), failure.c_str());
+            std::fprintf(stderr, "script line %d: %s: %s\n", s.line, s.step.dump().c_str(),
+                         failure.c_str());
             return 1;
         }
         if (quit_ || host_.quitRequested()) break;
@@ -96,7 +103,8 @@ std::string ScriptRunner::RunStep(const json& s) {
     if (s.contains("wait")) {
         RunSeconds(s["wait"].get<double>());
     } else if (s.contains("frames")) {
-        for (long i = 0, n = s["frames"].get<long>(); i < n && !host_.quitRequested(); ++i) host_.Frame();
+        for (long i = 0, n = s["frames"].get<long>(); i < n && !host_.quitRequested(); ++i)
+            host_.Frame();
     } else if (s.contains("tap")) {
         if (auto e = host_.Tap(s["tap"].get<std::string>()); !e.empty()) return e;
         host_.Frame();
@@ -157,7 +165,8 @@ std::string ScriptRunner::Check(const json& e) {
         std::string problem;
         auto text = host_.TextAt(e["text"].get<std::string>(), problem);
         if (!text) return problem;
-        const std::string want = e["equals"].is_string() ? e["equals"].get<std::string>() : e["equals"].dump();
+        const std::string want =
+            e["equals"].is_string() ? e["equals"].get<std::string>() : e["equals"].dump();
         return *text == want ? "" : "found text " + Quote(*text);
     }
     if (e.contains("pref")) {
@@ -178,7 +187,8 @@ std::string ScriptRunner::Check(const json& e) {
     const std::string fragment = e["log"].get<std::string>();
     if (log_.Contains(fragment)) return {};
     const auto lines = log_.Lines();
-    return lines.empty() ? "found no log lines" : "not in the log; last line " + Quote(lines.back().text);
+    return lines.empty() ? "found no log lines"
+                         : "not in the log; last line " + Quote(lines.back().text);
 }
 
 }  // namespace longshot

@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -12,6 +15,14 @@ class Transform;
 class Collider;
 struct Collision;
 struct TypeInfo;
+
+// Which per-frame steps a component class overrides; the engine calls only those.
+enum StepMask : uint8_t {
+    kFixedUpdateStep = 1,
+    kUpdateStep = 2,
+    kLateUpdateStep = 4,
+    kAllSteps = 7,
+};
 
 // A behaviour on a GameObject. The engine calls the virtual steps in the frame order of
 // Engine::Tick; Awake runs when the component first becomes active in a loaded scene.
@@ -72,6 +83,8 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    template <class T>
+    friend T* InitSteps(T* component);
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -81,8 +94,26 @@ private:
     bool destroying_ = false;
     bool registered_ = false;
     int routineCount_ = 0;
-    size_t slot_ = 0;  // index in the engine's component list
+    uint8_t stepMask_ = kAllSteps;
+    std::array<size_t, 4> stepSlots_{};  // indices in the engine's per-step lists
     friend class RoutineScheduler;
 };
+
+template <class T>
+constexpr uint8_t StepMaskOf() {
+    using Step = void (Component::*)();
+    uint8_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Step>) mask |= kFixedUpdateStep;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Step>) mask |= kUpdateStep;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Step>) mask |= kLateUpdateStep;
+    return mask;
+}
+
+// Records the steps T overrides; every way of creating a component goes through it.
+template <class T>
+T* InitSteps(T* component) {
+    component->stepMask_ = StepMaskOf<T>();
+    return component;
+}
 
 }  // namespace engine

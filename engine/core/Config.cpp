@@ -20,16 +20,21 @@ bool Config::Load(const std::filesystem::path& file) {
     }
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Config file " + file.string() + " is not a JSON object; its settings are ignored");
+        Log::Error("Config file " + file.string() +
+                   " is not a JSON object; its settings are ignored");
         return false;
     }
     Settings() = std::move(doc);
     return true;
 }
 
-void Config::Set(nlohmann::json settings) { Settings() = std::move(settings); }
+void Config::Set(nlohmann::json settings) {
+    Settings() = std::move(settings);
+}
 
-const nlohmann::json& Config::All() { return Settings(); }
+const nlohmann::json& Config::All() {
+    return Settings();
+}
 
 const nlohmann::json* Config::Find(std::string_view key) {
     const nlohmann::json* node = &Settings();

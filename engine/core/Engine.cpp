@@ -91,27 +91,29 @@ void Engine::RunFixedSteps() {
         RunPendingStarts(pendingStart_);
         time_.inFixedTimeStep = true;
         time_.fixedTime += time_.fixedDeltaTime;
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled())
-                c->FixedUpdate();
+        ForEachStepper(0, [](Component& c) { c.FixedUpdate(); });
         for (auto& m : modules_) m->FixedStep(time_.fixedDeltaTime);
         time_.inFixedTimeStep = false;
     }
 }
 
+template <class F>
+void Engine::ForEachStepper(int step, F&& call) {
+    // Components added during the pass wait for the next one.
+    const std::vector<Component*>& list = steppers_[step];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = list[i]; c && c->started_ && c->enabledCalled_ && !c->destroying_)
+            call(*c);
+}
+
 void Engine::RunStartsAndUpdates() {
     RunPendingStarts(pendingStart_);
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    ForEachStepper(1, [](Component& c) { c.Update(); });
 }
 
 void Engine::RunLateUpdates() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled())
-            c->LateUpdate();
+    ForEachStepper(2, [](Component& c) { c.LateUpdate(); });
 }
 
 // ---- delayed calls ----------------------------------------------------------------------------
@@ -171,26 +173,38 @@ void Engine::RunInvokes() {
 
 // ---- lifecycle --------------------------------------------------------------------------------
 
+// List 3 holds every registered component; lists 0 to 2 those that override that step.
+bool Engine::InList(const Component& c, int list) {
+    return list == kEveryComponent || (c.stepMask_ & (1 << list));
+}
+
 void Engine::Register(Component& c) {
     if (c.registered_ || !c.TakesFrameSteps()) return;
     c.registered_ = true;
-    c.slot_ = components_.size();
-    components_.push_back(&c);
+    for (int step = 0; step < 4; ++step) {
+        if (!InList(c, step)) continue;
+        c.stepSlots_[step] = steppers_[step].size();
+        steppers_[step].push_back(&c);
+    }
     pendingStart_.push_back(&c);
 }
 
 void Engine::Unregister(Component& c) {
     if (!c.registered_) return;
     c.registered_ = false;
-    components_[c.slot_] = nullptr;
+    for (int step = 0; step < 4; ++step)
+        if (InList(c, step)) steppers_[step][c.stepSlots_[step]] = nullptr;
     ++nullSlots_;
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
 }
 
 void Engine::Compact() {
     if (nullSlots_ == 0) return;
-    std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    for (int step = 0; step < 4; ++step) {
+        auto& list = steppers_[step];
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->stepSlots_[step] = i;
+    }
     nullSlots_ = 0;
 }
 
@@ -330,7 +344,7 @@ void Engine::FlushDestroys() {
 void Engine::NotifyQuit() {
     if (quitNotified_) return;
     quitNotified_ = true;
-    const std::vector<Component*> all = components_;
+    const std::vector<Component*> all = steppers_[kEveryComponent];
     for (Component* c : all)
         if (c && !c->destroying_) c->OnApplicationQuit();
 }

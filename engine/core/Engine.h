@@ -1,5 +1,5 @@
 #pragma once
-#include <deque>
+#include <array>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -106,6 +106,8 @@ private:
     struct PendingLoad;
 
     static void RunPendingStarts(std::vector<Component*>& pending);
+    template <class F>
+    void ForEachStepper(int step, F&& call);
     static void CollectTree(GameObject& object, std::vector<GameObject*>& out);
     void RunFixedSteps();
     void RunStartsAndUpdates();
@@ -124,7 +126,11 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
-    std::vector<Component*> components_;  // creation order; null slots are compacted
+    // Per step (fixed, update, late) and of every component, in creation order; null slots
+    // are compacted at the end of the frame.
+    static constexpr int kEveryComponent = 3;
+    static bool InList(const Component& c, int list);
+    std::array<std::vector<Component*>, 4> steppers_;
     std::vector<Component*> pendingStart_;
     size_t nullSlots_ = 0;
     std::vector<PendingInvoke> invokes_;

@@ -36,7 +36,8 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T*>(
+            Attach(std::unique_ptr<T>(InitSteps(new T(std::forward<Args>(args)...)))));
     }
     Component* AddComponent(std::string_view typeName);  // null for an unknown type
 

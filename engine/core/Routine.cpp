@@ -62,6 +62,7 @@ void Routine::WaitAwaiter::await_suspend(Handle h) {
     p.frame = Now().frameCount;
     // An end-of-frame wait set during the end-of-frame pass belongs to the next frame.
     p.setAtEndOfFrame = kind == WaitKind::EndOfFrame && gEndOfFramePhase;
+    if (kind == WaitKind::EndOfFrame) ++Engine::Current().routines().endOfFrameWaits_;
 }
 
 std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) {
@@ -132,9 +133,13 @@ void RoutineScheduler::StopAll(const Component& owner) {
     Collect();
 }
 
-static bool Ready(const Routine::promise_type& p, const TimeState& time, bool endOfFrame) {
+bool RoutineScheduler::Ready(const Routine::promise_type& p, const TimeState& time,
+                             bool endOfFrame) {
     if (endOfFrame) {
-        return p.wait == WaitKind::EndOfFrame && (p.frame < time.frameCount || !p.setAtEndOfFrame);
+        if (p.wait != WaitKind::EndOfFrame || (p.frame == time.frameCount && p.setAtEndOfFrame))
+            return false;
+        --endOfFrameWaits_;
+        return true;
     }
     if (p.frame >= time.frameCount) return false;  // every wait lasts into the next frame
     switch (p.wait) {
@@ -158,12 +163,9 @@ void RoutineScheduler::Resume(const TimeState& time, bool endOfFrame) {
     const size_t count = tasks_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineTask& t = *tasks_[i];
+        // Owners stop their routines when they are deactivated or destroyed, so a routine
+        // still here has a live owner.
         if (t.stopped || t.running) continue;
-        if (!t.owner) {
-            t.stopped = true;
-            dirty_ = true;
-            continue;
-        }
         if (Ready(t.current.promise(), time, endOfFrame)) Run(t);
     }
     gEndOfFramePhase = false;
@@ -192,6 +194,7 @@ void RoutineScheduler::Collect() {
     dirty_ = anyRunning;
     for (auto& t : dead) {
         if (Component* owner = t->owner.get()) --owner->routineCount_;
+        if (t->current.promise().wait == WaitKind::EndOfFrame) --endOfFrameWaits_;
         t->root.destroy();
     }
 }

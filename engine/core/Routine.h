@@ -125,7 +125,10 @@ public:
     void Clear();
 
 private:
+    friend struct Routine::WaitAwaiter;
     void Resume(const TimeState& time, bool endOfFrame);
+    bool Ready(const Routine::promise_type& p, const TimeState& time, bool endOfFrame);
+    int endOfFrameWaits_ = 0;  // the end-of-frame pass is skipped without any
     void Run(RoutineTask& task);
     void Collect();
     std::vector<std::unique_ptr<RoutineTask>> tasks_;

@@ -159,7 +159,11 @@ public:
         info->name = name;
         info->type = typeid(T);
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-            info->create = [] { return std::unique_ptr<Object>(new T()); };
+            info->create = [] {
+                T* object = new T();
+                if constexpr (std::is_base_of_v<Component, T>) InitSteps(object);
+                return std::unique_ptr<Object>(object);
+            };
         info->isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
         TypeBuilder<T> builder(*info);
         describe(builder);

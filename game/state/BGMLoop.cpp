@@ -15,6 +15,8 @@ void BGMLoop::Awake() {
     engine::DontDestroyOnLoad(&gameObject());
 }
 
-LONGSHOT_REGISTER_TYPE(BGMLoop) { type.Base<engine::Component>(); }
+LONGSHOT_REGISTER_TYPE(BGMLoop) {
+    type.Base<engine::Component>();
+}
 
 }  // namespace game

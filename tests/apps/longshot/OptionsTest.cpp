@@ -5,9 +5,10 @@
 using longshot::ParseOptions;
 
 TEST(OptionsTest, EveryOptionIsRead) {
-    const auto r = ParseOptions({"--headless", "--data-dir", "/tmp/d", "--config", "c.json", "--seed", "7",
-                                 "--dt", "0.02", "--frames", "30", "--scene", "2_Gameplay", "--script",
-                                 "s.jsonl", "--screenshot", "out.png", "--offline", "--fullscreen"});
+    const auto r =
+        ParseOptions({"--headless", "--data-dir", "/tmp/d", "--config", "c.json", "--seed", "7",
+                      "--dt", "0.02", "--frames", "30", "--scene", "2_Gameplay", "--script",
+                      "s.jsonl", "--screenshot", "out.png", "--offline", "--fullscreen"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.offline && o.fullscreen);

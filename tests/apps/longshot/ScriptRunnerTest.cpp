@@ -93,9 +93,9 @@ TEST_F(ScriptRunnerTest, PressAndHoldSpanTheirFrames) {
     EXPECT_EQ(Play("{\"press\": \"Escape\"}\n{\"hold\": \"LeftShift\", \"seconds\": 0.5}\n"
                    "{\"axis\": \"Horizontal\", \"value\": 1, \"seconds\": 0.2}\n"),
               0);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"down Escape", "up Escape", "down LeftShift",
-                                                    "up LeftShift", "axis Horizontal 1",
-                                                    "axis Horizontal 0"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"down Escape", "up Escape", "down LeftShift",
+                                        "up LeftShift", "axis Horizontal 1", "axis Horizontal 0"}));
     EXPECT_EQ(host.frames, 2 + 5 + 1 + 2);
 }
 
@@ -104,10 +104,13 @@ TEST_F(ScriptRunnerTest, ExpectationsWaitWithinTheirTimeThenFail) {
     host.onFrame = [&](int frame) {
         if (frame == 5) engine::SceneManager::GetActiveScene().FindPath("Later")->SetActive(true);
     };
-    EXPECT_EQ(Play("{\"expect\": {\"inactive\": \"Later\"}}\n{\"expect\": {\"active\": \"Later\"}, \"within\": 1}\n"), 0);
+    EXPECT_EQ(Play("{\"expect\": {\"inactive\": \"Later\"}}\n{\"expect\": {\"active\": \"Later\"}, "
+                   "\"within\": 1}\n"),
+              0);
     EXPECT_EQ(host.frames, 5);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Play("{\"frames\": 1}\n{\"expect\": {\"scene\": \"Elsewhere\"}, \"within\": 0.3}\n"), 1);
+    EXPECT_EQ(Play("{\"frames\": 1}\n{\"expect\": {\"scene\": \"Elsewhere\"}, \"within\": 0.3}\n"),
+              1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("script line 2:"), std::string::npos) << err;
     EXPECT_NE(err.find("found scene \"Untitled\""), std::string::npos) << err;
@@ -118,7 +121,8 @@ TEST_F(ScriptRunnerTest, TextPrefAndLogExpectations) {
     engine::Log::Info("HandleInterstitialLoaded event received");
     EXPECT_EQ(Play("{\"expect\": {\"text\": \"HUD/Target\", \"equals\": \"0 / 5\"}}\n"
                    "{\"expect\": {\"pref\": \"Level\", \"equals\": 2}}\n"
-                   "{\"expect\": {\"log\": \"HandleInterstitialLoaded event received\"}, \"within\": 3}\n"),
+                   "{\"expect\": {\"log\": \"HandleInterstitialLoaded event received\"}, "
+                   "\"within\": 3}\n"),
               0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Play("{\"expect\": {\"pref\": \"Level\", \"equals\": 3}}\n"), 1);
