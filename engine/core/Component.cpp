@@ -84,6 +84,11 @@ bool Component::CallOperation(std::string_view operation) {
                    gameObject_->name() + "\"");
         return false;
     }
+    if (!op->call) {
+        Log::Error("Operation \"" + std::string(operation) + "\" of " + info->name +
+                   " needs an argument");
+        return false;
+    }
     op->call(*this);
     return true;
 }

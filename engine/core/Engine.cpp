@@ -120,7 +120,8 @@ void Engine::RunLateUpdates() {
 
 void Engine::ScheduleInvoke(Component& c, std::string name, float delay, float repeat) {
     const TypeInfo* info = c.typeInfo();
-    if (!info || !info->FindOperation(name)) {
+    const OperationInfo* op = info ? info->FindOperation(name) : nullptr;
+    if (!op || !op->call) {
         Log::Error("Trying to Invoke method: " + (info ? info->name : std::string("?")) + "." +
                    name + " couldn't be called.");
         return;

@@ -101,7 +101,10 @@ protected:
 
 struct OperationInfo {
     std::string name;
-    std::function<void(Object&)> call;
+    std::function<void(Object&)> call;  // null for an operation that takes an argument
+    // Operations of one argument (a number, bool or string) take it as JSON, as scene files
+    // author it; throws FieldError when the value does not fit. Null for the others.
+    std::function<void(Object&, const Json&)> callWithArgument;
 };
 
 struct TypeInfo {
@@ -131,11 +134,24 @@ public:
     }
     TypeBuilder& Operation(std::string name, void (T::*fn)()) {
         info_.operations.push_back(
-            {std::move(name), [fn](Object& o) { (static_cast<T&>(o).*fn)(); }});
+            {std::move(name), [fn](Object& o) { (static_cast<T&>(o).*fn)(); }, nullptr});
         return *this;
     }
     TypeBuilder& Operation(std::string name, std::function<void(T&)> fn) {
-        info_.operations.push_back({std::move(name), [fn](Object& o) { fn(static_cast<T&>(o)); }});
+        info_.operations.push_back(
+            {std::move(name), [fn](Object& o) { fn(static_cast<T&>(o)); }, nullptr});
+        return *this;
+    }
+    // An operation with one argument: UI bindings in scene files pass it (BtnLevel(3)).
+    template <class A>
+    TypeBuilder& Operation(std::string name, void (T::*fn)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        info_.operations.push_back({std::move(name), nullptr, [fn](Object& o, const Json& j) {
+                                        Arg value{};
+                                        LoadContext ctx("", nullptr);
+                                        ReadField(j, value, ctx);
+                                        (static_cast<T&>(o).*fn)(value);
+                                    }});
         return *this;
     }
 
