@@ -215,11 +215,6 @@ bool AudioMixer::IsPlaying(Voice voice) {
     return Owned(voice) && Mix_Playing(voice.channel);
 }
 
-bool AudioMixer::IsHeldByListenerPause(Voice voice) {
-    Channel* c = Owned(voice);
-    return c && c->heldByListener && Mix_Playing(voice.channel);
-}
-
 void AudioMixer::SetVolume(Voice voice, float volume) {
     Channel* c = Owned(voice);
     if (!c) return;

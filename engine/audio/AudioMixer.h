@@ -58,7 +58,6 @@ public:
     static Voice Play(const VoiceDef& def);
     static void Stop(Voice voice);
     static bool IsPlaying(Voice voice);  // still true while held by the listener pause
-    static bool IsHeldByListenerPause(Voice voice);
     static void SetVolume(Voice voice, float volume);
     static void SetIgnoreListenerPause(Voice voice, bool ignore);
 
