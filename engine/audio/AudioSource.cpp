@@ -97,6 +97,8 @@ LONGSHOT_REGISTER_TYPE(AudioSource) {
     type.Field("loop", Setter(&AudioSource::SetLoop));
     type.Field("playOnAwake", Setter(&AudioSource::SetPlayOnAwake));
     type.Field("ignoreListenerPause", Setter(&AudioSource::SetIgnoreListenerPause));
+    type.Operation("Play", &AudioSource::Play);
+    type.Operation("Stop", &AudioSource::Stop);
 }
 
 }  // namespace engine

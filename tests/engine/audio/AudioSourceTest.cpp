@@ -226,6 +226,12 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndAuthoredFieldsFromTheScene) {
             EXPECT_EQ(Volumes(), std::vector<int>{c.volume}) << c.fields;
         }
     }
+    // Buttons and animation events reach a source by operation name.
+    AudioSource* source = SourceIn("Speaker");
+    ASSERT_TRUE(source->CallOperation("Stop"));
+    EXPECT_FALSE(source->isPlaying());
+    ASSERT_TRUE(source->CallOperation("Play"));
+    EXPECT_TRUE(source->isPlaying());
 }
 
 TEST_F(AudioSourceTest, DisablingStopsEverythingAndEnablingPlaysOnAwakeAgain) {
