@@ -25,7 +25,7 @@ function(longshot_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS;ENV" ${ARGN})
   longshot_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE LONGSHOT_ASSETS_DIR="${LONGSHOT_ASSETS_DIR}")
-  set(env ${ARG_ENV} "LONGSHOT_ASSETS=${LONGSHOT_ASSETS_DIR}")
+  set(env ${ARG_ENV} "LONGSHOT_ASSETS=${LONGSHOT_ASSETS_DIR}" "LONGSHOT_GENERATED_ASSETS=${CMAKE_BINARY_DIR}/assets")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     DISCOVERY_MODE PRE_TEST
