@@ -31,6 +31,7 @@ std::shared_ptr<BulletProperties> MakeBullet(float muzzleVelocity, float mass) {
 }
 
 void BallisticsTest::SetUp() {
+    world.Step();  // the first frame has no frame time; start the clock running
     muzzle = world.Create("Muzzle");
     systemObject = world.Create("Ballistics");
     systemObject->SetActive(false);

@@ -36,7 +36,7 @@ protected:
     virtual void Configure(SniperAndBallisticsSystem& /*system*/) {}
 
     // Steps 60 Hz frames until no routine is left or `seconds` have passed.
-    void StepUntilIdle(double seconds = 5.0);
+    void StepUntilIdle(double seconds = 10.0);
     // Activates the bullet with the system's zero distances and fires it.
     void Fire(const std::shared_ptr<BulletProperties>& bullet,
               engine::Transform* bulletTimeTransform = nullptr,

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/ballistics/BallisticsUtility.h"
+#include "game/ballistics/BulletProperties.h"
+
+namespace {
+
+using game::BallisticsUtility;
+
+struct ToolRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with fixed arguments; stderr goes to a file so both streams can be read.
+ToolRun RunTool(const std::string& arguments) {
+    const std::string errFile = ::testing::TempDir() + "longshot-ballistics.err";
+    const std::string command =
+        std::string(LONGSHOT_BALLISTICS_CLI) + " " + arguments + " 2>" + errFile;
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (FILE* err = fopen(errFile.c_str(), "r")) {
+        while ((n = fread(buffer.data(), 1, buffer.size(), err)) > 0)
+            run.err.append(buffer.data(), n);
+        fclose(err);
+    }
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(BallisticsCliTest, RetardPrintsOneFullPrecisionLinePerSpeed) {
+    const ToolRun run = RunTool("retard --drag G1 --bc 0.295 --fps 2225 --fps 2225.5 --fps 0");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 3u);
+    const double speeds[] = {2225.0, 2225.5, 0.0};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(
+            std::strtod(lines[i].c_str(), nullptr),
+            BallisticsUtility::GetRetardation(speeds[i], 0.295, BallisticsUtility::DragGModel::G1));
+}
+
+TEST(BallisticsCliTest, CardRowsAreTheZeroingTableOfTheGame) {
+    const ToolRun run = RunTool(
+        "card --drag G7 --bc 0.243 --velocity 850 --zero 200 --max 500 --step 100 --wind 10,0,0 "
+        "--format json");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto card = nlohmann::json::parse(run.out);
+    auto bullet = std::make_shared<game::BulletProperties>();
+    bullet->m_dragModel = BallisticsUtility::DragGModel::G7;
+    bullet->m_ballisticCoef = 0.243f;
+    bullet->m_muzzleVelocityInMetric = 850.0f;
+    bullet->CalculateTrajectoryForDistance(200.0f, {0, 0, 1}, 0.0f, false);
+    EXPECT_EQ(card["zero_distance"].get<float>(), 200.0f);
+    EXPECT_EQ(card["zero_angle_deg"].get<float>(), bullet->GetZeroAngleAtDistance(200.0f));
+    ASSERT_EQ(card["rows"].size(), 5u);
+    for (int k = 1; k <= 5; ++k) {
+        const auto& row = card["rows"][k - 1];
+        const auto info =
+            bullet->CalculateTrajectoryForDistance(100.0f * k, {0, 0, 1}, 200.0f, false);
+        EXPECT_EQ(row["distance"].get<float>(), 100.0f * k);
+        EXPECT_EQ(row["drop_m"].get<float>(), info.m_position.y);
+        EXPECT_EQ(row["time_s"].get<float>(), info.m_time);
+        EXPECT_GT(row["wind_drift_m"].get<float>(), 0.0f);  // pushed to the right
+        EXPECT_LT(row["velocity_ms"].get<float>(), 850.0f);
+        EXPECT_GT(row["energy_j"].get<float>(), 0.0f);
+    }
+    EXPECT_NEAR(card["rows"][1]["drop_m"].get<float>(), 0.0f, 0.01f);  // on the line at the zero
+    EXPECT_GT(card["rows"][0]["drop_mil"].get<float>(), 0.0f);
+    EXPECT_LT(card["rows"][4]["drop_moa"].get<float>(), card["rows"][4]["drop_mil"].get<float>());
+}
+
+TEST(BallisticsCliTest, CardTableAndCsvHaveOneLinePerRow) {
+    const std::string card = "card --drag G1 --bc 0.3 --velocity 800 --zero 0 --max 300 --step 50";
+    const ToolRun csv = RunTool(card + " --format csv");
+    ASSERT_EQ(csv.code, 0) << csv.err;
+    const auto csvLines = Lines(csv.out);
+    ASSERT_EQ(csvLines.size(), 7u);
+    EXPECT_EQ(csvLines[0],
+              "distance,drop_m,drop_mil,drop_moa,time_s,velocity_ms,energy_j,wind_drift_m");
+    EXPECT_EQ(csvLines[1].substr(0, 3), "50,");
+    const ToolRun table = RunTool(card);
+    ASSERT_EQ(table.code, 0) << table.err;
+    EXPECT_EQ(Lines(table.out).size(), 8u);  // zero line, header, six rows
+}
+
+TEST(BallisticsCliTest, FlyPrintsEveryStepOfTheFlight) {
+    const ToolRun run = RunTool(
+        "fly --drag G1 --bc 0.295 --velocity 800 --elevation 5 --lifetime 0.5 --no-wind --no-spin");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto steps = nlohmann::json::parse(run.out)["steps"];
+    ASSERT_GE(steps.size(), 50u);
+    ASSERT_LE(steps.size(), 51u);
+    EXPECT_FLOAT_EQ(steps[0]["t"].get<float>(), 0.01f);
+    EXPECT_EQ(steps[0]["x"].get<float>(), 0.0f);
+    EXPECT_GT(steps[10]["y"].get<float>(), 0.0f);  // raised by the elevation
+    for (size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_GT(steps[i]["z"].get<float>(), steps[i - 1]["z"].get<float>());
+        EXPECT_LT(steps[i]["energy_j"].get<float>(), steps[i - 1]["energy_j"].get<float>());
+    }
+}
+
+TEST(BallisticsCliTest, FlyWithoutDragKeepsTheForwardSpeed) {
+    const ToolRun run = RunTool("fly --drag G1 --bc 0.295 --velocity 800 --lifetime 0.2 --no-drag");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto steps = nlohmann::json::parse(run.out)["steps"];
+    for (const auto& step : steps) EXPECT_EQ(step["vz"].get<float>(), steps[0]["vz"].get<float>());
+}
+
+class BadArgumentsTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(BadArgumentsTest, OneLineNamingTheProblemAndExitTwo) {
+    const auto [arguments, problem] = GetParam();
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.out.empty());
+    const auto lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_NE(lines[0].find(problem), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadArgumentsTest,
+    ::testing::Values(
+        std::pair{"", "missing command"}, std::pair{"range", "unknown command 'range'"},
+        std::pair{"retard --bc 0.3 --fps 1", "missing --drag"},
+        std::pair{"retard --drag G4 --bc 0.3 --fps 1", "unknown drag model 'G4'"},
+        std::pair{"retard --drag G1 --bc 0.3", "missing --fps"},
+        std::pair{"retard --drag G1 --bc fast --fps 1", "--bc: 'fast' is not a number"},
+        std::pair{"retard --drag G1 --bc 0 --fps 1", "--bc must be greater than 0"},
+        std::pair{"retard --drag G1 --bc 0.3 --fps", "--fps needs a value"},
+        std::pair{"retard --drag G1 --bc 0.3 --bc 0.4 --fps 1", "--bc given more than once"},
+        std::pair{"retard --drag G1 --bc 0.3 --fps 1 --speed 3", "unknown option --speed"},
+        std::pair{"card --drag G1 --bc 0.3 --velocity 800", "missing --zero"},
+        std::pair{"card --drag G1 --bc 0.3 --velocity 800 --zero 100 --format xml",
+                  "--format: unknown value 'xml'"},
+        std::pair{"card --drag G1 --bc 0.3 --velocity 800 --zero 100 --wind 1,2",
+                  "--wind: expected X,Y,Z"},
+        std::pair{"card --drag G1 --bc 0.3 --velocity -5 --zero 100",
+                  "--velocity must be greater than 0"},
+        std::pair{"fly --drag G1 --bc 0.3 --velocity 800 --elevation 95", "--elevation"},
+        std::pair{"fly --drag G1 --bc 0.3 --velocity 800 --format csv", "--format"},
+        std::pair{"fly --drag G1 --bc 0.3 --velocity 800 extra", "unexpected argument 'extra'"}));
+
+}  // namespace
