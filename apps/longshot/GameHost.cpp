@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/platform/Application.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/PlayerPrefs.h"
@@ -53,6 +54,7 @@ bool GameHost::Boot() {
     const engine::Clock& clock =
         manual_ ? static_cast<const engine::Clock&>(manualClock_) : steadyClock_;
     engine_ = std::make_unique<engine::Engine>(clock);
+    engine_->AddModule<engine::AudioModule>(options_.headless);
     engine::Application::AddQuitHook([this] { engine_->NotifyQuit(); });
     if (!engine_->LoadSceneNow(options_.scene)) {
         std::fprintf(stderr, "longshot: scene \"%s\" cannot be loaded\n", options_.scene.c_str());
