@@ -137,7 +137,7 @@ void BulletFlight::SetUpTrajectoryLine() {
                                    ? system_.m_trajectoryRendererPooler->GetPooledObject()
                                    : nullptr;
     if (!line) return;
-    auto* renderer = line->GetComponent<engine::LineRenderer>();
+    auto* renderer = line->GetComponent<engine::render::LineRenderer>();
     if (!renderer) return;
     trajectoryRenderer = line;
     renderer->SetPositionCount(0);
@@ -197,7 +197,7 @@ void BulletFlight::Move() {
 void BulletFlight::ExtendTrajectoryLine() {
     if (!system_.m_enableInGameTrajectoryDebug || checkForBulletTime) return;
     engine::GameObject* line = trajectoryRenderer.get();
-    auto* renderer = line ? line->GetComponent<engine::LineRenderer>() : nullptr;
+    auto* renderer = line ? line->GetComponent<engine::render::LineRenderer>() : nullptr;
     if (!renderer) return;
     // The first step only starts the line; later ones add where they began.
     if (bulletTrajectoryIndexCounter++ == 0) return;

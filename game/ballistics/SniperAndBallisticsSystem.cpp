@@ -158,7 +158,8 @@ engine::Routine SniperAndBallisticsSystem::DisableTrajectoryLine(
     engine::Ref<engine::GameObject> line) {
     co_await engine::WaitSeconds{m_trajectoryRendererDisableAfter};
     if (!line) co_return;
-    if (auto* renderer = line->GetComponent<engine::LineRenderer>()) renderer->SetPositionCount(0);
+    if (auto* renderer = line->GetComponent<engine::render::LineRenderer>())
+        renderer->SetPositionCount(0);
     line->SetActive(false);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Resources.h"
+#include "engine/render/LineRenderer.h"
 #include "game/ballistics/ObjectPooler.h"
 #include "tests/game/ballistics/BallisticsScene.h"
 
@@ -103,6 +104,55 @@ TEST_F(TracerTest, LookAheadNeverTakesATracerAndItsRerunDoes) {
     EXPECT_FALSE(system->BulletTimeRunning());
     StepUntilIdle();
     EXPECT_EQ(counter->enabled, 1);
+}
+
+class TrajectoryLineTest : public game::testing::BallisticsTest {
+protected:
+    void Configure(SniperAndBallisticsSystem& s) override {
+        auto prefab = std::make_shared<engine::Prefab>();
+        prefab->tree = engine::Json::parse(R"({"name": "Line"})");
+        pool = world.Create("LinePool")->AddComponent<ObjectPooler>();
+        pool->m_pooledObject = prefab;
+        pool->m_pooledAmount = 1;
+        world.Step();
+        line = pool->m_pooledObjects[0]->AddComponent<engine::render::LineRenderer>();
+        s.m_enableInGameTrajectoryDebug = true;
+        s.m_trajectoryRendererPooler = pool;
+    }
+
+    ObjectPooler* pool = nullptr;
+    engine::render::LineRenderer* line = nullptr;
+};
+
+TEST_F(TrajectoryLineTest, LineCollectsTheStepStartsAndFadesFiveSecondsAfterTheFlight) {
+    auto bullet = game::testing::MakeBullet();
+    bullet->m_lifeTime = 0.1f;
+    Fire(bullet);
+    EXPECT_TRUE(line->gameObject().activeSelf());
+    world.Step(1.0 / 60.0, 11);
+    // Every step after the first adds where it began; the float countdown of 0.1 s may leave
+    // a sliver for an eleventh step.
+    ASSERT_GE(line->positionCount(), 9);
+    ASSERT_LE(line->positionCount(), 10);
+    EXPECT_NEAR(line->GetPosition(0).z, 8.0f, 0.1f);
+    for (int i = 1; i < line->positionCount(); ++i)
+        EXPECT_GT(line->GetPosition(i).z, line->GetPosition(i - 1).z);
+    world.StepSeconds(4.8);
+    EXPECT_TRUE(line->gameObject().activeSelf());
+    world.StepSeconds(0.3);
+    EXPECT_FALSE(line->gameObject().activeSelf());
+    EXPECT_EQ(line->positionCount(), 0);
+}
+
+TEST_F(TrajectoryLineTest, EmptyPoolLeavesTheShotWithoutALine) {
+    pool->GetPooledObject()->SetActive(true);
+    auto bullet = game::testing::MakeBullet();
+    bullet->m_lifeTime = 0.1f;
+    Fire(bullet);
+    EXPECT_EQ(world.engine().routines().Count(), 1u);
+    world.Step(1.0 / 60.0, 12);
+    EXPECT_EQ(line->positionCount(), 0);
+    EXPECT_EQ(world.engine().routines().Count(), 0u);
 }
 
 }  // namespace
