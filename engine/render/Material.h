@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
 
 #include <cstdint>
@@ -13,14 +14,15 @@ namespace engine::render {
 enum class ShaderKind { Lit, Unlit, Skybox, Particle };
 enum class BlendMode { Opaque, Alpha, Additive };
 
-class Material {
+// An asset: a JSON file of its fields ({"type": "Material", "shader": "Lit", "color": [1, 0, 0]}),
+// or authored inline where a renderer names its material.
+class Material final : public Asset {
 public:
     Material();
     explicit Material(ShaderKind shader);
     Material(const Material& other);
     Material& operator=(const Material&) = delete;
 
-    std::string name;
     ShaderKind shader = ShaderKind::Lit;
     BlendMode blend = BlendMode::Opaque;
     Color color = Color::White();

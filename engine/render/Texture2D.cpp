@@ -18,7 +18,8 @@ uint8_t ToByte(float v) {
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format)
-    : width_(std::max(width, 1)),
+    : Asset(),
+      width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       format_(format),
       id_(NextResourceId()) {

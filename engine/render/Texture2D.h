@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/core/Resources.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,12 +17,11 @@ enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp, Repeat };
 
 // Pixels kept on the CPU, row 0 at the bottom; Apply() makes the device upload them again.
-class Texture2D {
+// As an asset it loads from PNG or JPEG files: Resources::Load<Texture2D>("textures/bark.png").
+class Texture2D final : public Asset {
 public:
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
-    ~Texture2D();
-    Texture2D(const Texture2D&) = delete;
-    Texture2D& operator=(const Texture2D&) = delete;
+    ~Texture2D() override;
 
     // PNG or JPEG from a file; logs and returns null when the file is missing or unreadable.
     static std::shared_ptr<Texture2D> Load(const std::filesystem::path& path);

@@ -1,0 +1,28 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/MeshFilter.h"
+
+namespace engine::render {
+
+Bounds MeshRenderer::worldBounds() const {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh) return {};
+    return filter->mesh->bounds().Transformed(transform().localToWorldMatrix());
+}
+
+void MeshRenderer::Collect(RenderQueue& queue, const RenderView& view) {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh) return;
+    const Matrix4x4& model = transform().localToWorldMatrix();
+    if (!view.frustum.Intersects(filter->mesh->bounds().Transformed(model))) return;
+    queue.AddMesh(*filter->mesh, drawMaterial(), model);
+}
+
+}  // namespace engine::render
+
+using engine::render::MeshRenderer;
+LONGSHOT_REGISTER_TYPE(MeshRenderer) {
+    type.Base<engine::render::Renderer>();
+}

@@ -1,0 +1,102 @@
+#include "engine/render/RenderModule.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+
+#include <algorithm>
+
+namespace engine::render {
+namespace {
+
+std::function<void()>& Presenter() {
+    static std::function<void()> present;
+    return present;
+}
+
+}  // namespace
+
+void RenderModule::SetPresenter(std::function<void()> present) {
+    Presenter() = std::move(present);
+}
+
+FrameState RenderModule::FrameFor(const Camera& camera) {
+    FrameState f;
+    f.view = camera.worldToCameraMatrix();
+    f.projection = camera.projectionMatrix();
+    f.viewProjection = f.projection * f.view;
+    f.cameraPosition = camera.transform().position();
+    if (const Light* sun = Light::Sun()) {
+        f.lightDirection = sun->direction();
+        f.lightColor = sun->color;
+        f.lightIntensity = sun->intensity;
+    } else {
+        f.lightIntensity = 0;
+    }
+    f.ambient = RenderSettings::ambientLight;
+    f.fog = RenderSettings::fogSettings();
+    return f;
+}
+
+void RenderModule::Render() {
+    RenderDevice& device = Device();
+    device.BeginFrame(Screen::width(), Screen::height());
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (cameras.empty()) {
+        const Color black = Color::Black();
+        device.Clear(&black, true);
+    }
+    for (const Camera* camera : cameras) RenderCamera(device, *camera);
+    stats_ = device.stats();
+}
+
+void RenderModule::RenderCamera(RenderDevice& device, const Camera& camera) {
+    const ViewportRect& r = camera.rect;
+    device.SetViewport(static_cast<int>(r.x * Screen::width()),
+                       static_cast<int>(r.y * Screen::height()), camera.pixelWidth(),
+                       camera.pixelHeight());
+    const FrameState frame = FrameFor(camera);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            device.Clear(nullptr, true);
+            device.DrawSky(
+                RenderSettings::skybox ? *RenderSettings::skybox : RenderSettings::DefaultSkybox(),
+                frame);
+            break;
+        case CameraClearFlags::SolidColor:
+            device.Clear(&camera.backgroundColor, true);
+            break;
+        case CameraClearFlags::Depth:
+            device.Clear(nullptr, true);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    const Transform& t = camera.transform();
+    RenderView view{&camera,     frame.cameraPosition,
+                    t.forward(), t.right(),
+                    t.up(),      Frustum::FromMatrix(frame.viewProjection)};
+    queue_.Clear();
+    for (Renderer* renderer : Renderer::enabledRenderers()) {
+        if (camera.cullingMask.Contains(renderer->gameObject().layer()))
+            renderer->Collect(queue_, view);
+    }
+    queue_.Draw(device, frame);
+}
+
+void RenderModule::FrameEnd() {
+    CaptureRequestedScreenshot();
+    if (Presenter()) Presenter()();
+}
+
+void RenderModule::SceneUnloading(Scene&) {
+    RenderSettings::ResetToDefaults();
+}
+
+}  // namespace engine::render

@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/core/Engine.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderQueue.h"
+
+#include <functional>
+
+namespace engine::render {
+
+class Camera;
+
+// Frame step 6 for the scene: every enabled camera in depth order, each clearing as it says and
+// drawing the renderers of its culling mask that its frustum sees. UI modules draw after it in
+// the same step. At the end of the frame a requested screenshot is written, then the frame is
+// presented (by the window, when there is one).
+class RenderModule : public EngineModule {
+public:
+    void Render() override;
+    void FrameEnd() override;
+    void SceneUnloading(Scene& scene) override;
+
+    static void SetPresenter(std::function<void()> present);
+    // Totals of the last frame's scene cameras (UI not included).
+    const RenderStats& stats() const { return stats_; }
+
+    static FrameState FrameFor(const Camera& camera);
+
+private:
+    void RenderCamera(RenderDevice& device, const Camera& camera);
+
+    RenderQueue queue_;
+    RenderStats stats_;
+};
+
+}  // namespace engine::render
