@@ -1,16 +1,20 @@
 #include "apps/longshot/GameHost.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
-#include "engine/audio/AudioModule.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/window/WindowModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Screenshot.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/PlayerPrefs.h"
 
@@ -27,7 +31,7 @@ fs::path AssetsDir() {
 }  // namespace
 
 GameHost::GameHost(const Options& options)
-    : options_(options), manual_(options.headless || options.script.has_value()) {}
+    : options_(options), manual_(options.headless || options.script || options.screenshot) {}
 
 GameHost::~GameHost() {
     engine_.reset();
@@ -54,13 +58,28 @@ bool GameHost::Boot() {
     const engine::Clock& clock =
         manual_ ? static_cast<const engine::Clock&>(manualClock_) : steadyClock_;
     engine_ = std::make_unique<engine::Engine>(clock);
-    engine_->AddModule<engine::AudioModule>(options_.headless);
+    AddModules();
     engine::Application::AddQuitHook([this] { engine_->NotifyQuit(); });
     if (!engine_->LoadSceneNow(options_.scene)) {
         std::fprintf(stderr, "longshot: scene \"%s\" cannot be loaded\n", options_.scene.c_str());
         return false;
     }
     return true;
+}
+
+// Module order is frame order within a step: the window's events come first, the scene is
+// drawn before the UI, and the window presents last.
+void GameHost::AddModules() {
+    engine_->AddModule<engine::AudioModule>(options_.headless);
+    engine_->AddModule<engine::render::RenderModule>();
+    if (options_.headless) return;
+    auto window = engine::platform::Window::Open({.fullscreen = options_.fullscreen});
+    if (window && engine::platform::WindowModule::InstallRenderer(*window)) {
+        engine_->AddModule<engine::platform::WindowModule>(std::move(window));
+        windowed_ = true;
+    } else {
+        engine::Log::Warning("No window could be opened; the game runs without one");
+    }
 }
 
 int GameHost::Run() {
@@ -94,6 +113,7 @@ int GameHost::RunScript() {
 }
 
 int GameHost::RunFrames() {
+    if (options_.benchFrames) return RunBench(*options_.benchFrames);
     long frames = options_.frames.value_or(-1);
     if (frames < 0 && options_.screenshot) frames = 60;
     if (frames < 0 && options_.headless) {
@@ -101,6 +121,17 @@ int GameHost::RunFrames() {
         return 2;
     }
     for (long i = 0; (frames < 0 || i < frames) && !quitRequested(); ++i) Frame();
+    return 0;
+}
+
+int GameHost::RunBench(long frames) {
+    Frame();  // the first frame uploads meshes and textures
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < frames && !quitRequested(); ++i) Frame();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%ld frames in %.3f s: %.1f frames per second, %.3f ms a frame\n", frames, seconds,
+                frames / seconds, seconds * 1000.0 / static_cast<double>(frames));
     return 0;
 }
 
@@ -131,8 +162,15 @@ std::string GameHost::LookAt(const std::string& path) {
     return "looking needs the player rig, which this scene does not have";
 }
 
-std::string GameHost::Screenshot(const std::string&) {
-    return "screenshots need the renderer, which this build does not have";
+std::string GameHost::Screenshot(const std::string& file) {
+    if (!windowed_)
+        return "screenshots need a window: run without --headless (SDL_VIDEODRIVER=offscreen needs "
+               "no display)";
+    engine::render::RequestScreenshot(file);
+    Frame();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return "the screenshot " + file + " was not written";
+    return {};
 }
 
 std::optional<std::string> GameHost::TextAt(const std::string& path, std::string& problem) {

@@ -33,6 +33,8 @@ public:
 
 private:
     bool Boot();
+    void AddModules();
+    int RunBench(long frames);
     int RunScript();
     int RunFrames();
 
@@ -41,6 +43,7 @@ private:
     engine::ManualClock manualClock_;
     engine::SteadyClock steadyClock_;
     bool manual_;
+    bool windowed_ = false;
     std::unique_ptr<engine::Engine> engine_;
 };
 
