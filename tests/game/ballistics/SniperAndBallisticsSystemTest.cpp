@@ -93,6 +93,13 @@ TEST_F(BallisticsTest, SecondSystemDestroysItself) {
     EXPECT_EQ(SniperAndBallisticsSystem::instance(), system);
 }
 
+TEST_F(BallisticsTest, LookupFindsNoSystemOnceItIsGone) {
+    EXPECT_EQ(SniperAndBallisticsSystem::instance(), system);
+    engine::Destroy(systemObject);
+    world.Step();
+    EXPECT_EQ(SniperAndBallisticsSystem::instance(), nullptr);
+}
+
 TEST_F(BallisticsTest, BulletWithoutZeroAnglesIsRefused) {
     auto bullet = MakeBullet();
     system->FireBallisticsBullet(bullet, nullptr, nullptr);
