@@ -1,0 +1,33 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <cmath>
+
+#include "engine/core/TypeRegistry.h"
+
+LONGSHOT_ENUM_NAMES(engine::ui::CanvasScaler::ScaleMode,
+                    {"ConstantPixelSize", engine::ui::CanvasScaler::ScaleMode::ConstantPixelSize},
+                    {"ScaleWithScreenSize",
+                     engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize});
+
+namespace engine::ui {
+
+float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, 1e-3f);
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 ||
+        screenHeight <= 0)
+        return 1;
+    const float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
+    const float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+    const float match = math::Clamp01(matchWidthOrHeight);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+LONGSHOT_REGISTER_TYPE(CanvasScaler) {
+    type.Base<Component>();
+    type.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
+    type.Field("scaleFactor", &CanvasScaler::scaleFactor);
+    type.Field("referenceResolution", &CanvasScaler::referenceResolution);
+    type.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,31 @@
+#pragma once
+// Frame step 6 for the UI: after the scene cameras (add this module after the RenderModule),
+// every enabled root canvas is fitted to the screen and drawn through the renderer's 2D path,
+// in sorting order. Headless runs draw into the null device, so layout and pointer ray casts
+// work the same without a window. The module owns the event system that pointers go through.
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/UIBatch.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine::ui {
+
+class UIModule : public EngineModule {
+public:
+    void Render() override;
+    void SceneUnloading(Scene& scene) override;
+
+    EventSystem& eventSystem() { return events_; }
+    // Graphics drawn in the last frame.
+    int drawnGraphics() const { return drawn_; }
+
+private:
+    EventSystem events_;
+    render::UIBatch batch_;
+    std::vector<CanvasElement> elements_;
+    int drawn_ = 0;
+};
+
+}  // namespace engine::ui
