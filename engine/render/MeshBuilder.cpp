@@ -186,9 +186,11 @@ std::shared_ptr<Mesh> BuildHeightfield(const HeightfieldDef& def) {
     for (int z = 0; z < res; ++z) {
         for (int x = 0; x < res; ++x) {
             const Vector3 p{x * step.x, heightAt(x, z), z * step.y};
-            // Central differences; the edges use the clamped neighbour.
-            const float dx = (heightAt(x + 1, z) - heightAt(x - 1, z)) / (2 * step.x);
-            const float dz = (heightAt(x, z + 1) - heightAt(x, z - 1)) / (2 * step.y);
+            // Central differences inside, one-sided ones on the edges.
+            const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, res - 1);
+            const int z0 = std::max(z - 1, 0), z1 = std::min(z + 1, res - 1);
+            const float dx = (heightAt(x1, z) - heightAt(x0, z)) / ((x1 - x0) * step.x);
+            const float dz = (heightAt(x, z1) - heightAt(x, z0)) / ((z1 - z0) * step.y);
             const Vector3 n = glm::normalize(Vector3{-dx, 1, -dz});
             b.Add(p, n, Vector2{p.x, p.z} / tile, def.color ? def.color(p, n) : Color::White());
         }

@@ -40,6 +40,7 @@ void ParticleSystem::Play() {
     if (!isEmitting()) {
         elapsed_ = 0;
         rateCarry_ = 0;
+        burstFired_.assign(bursts.size(), false);
     }
     playing_ = true;
     emitting_ = true;
@@ -64,14 +65,14 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
-void ParticleSystem::EmitCycle(float from, float to, float dt) {
-    for (const ParticleBurst& b : bursts) {
-        if (b.time >= from && b.time < to) Emit(b.count);
+void ParticleSystem::FireBursts(float cycleTime) {
+    burstFired_.resize(bursts.size(), false);
+    for (size_t i = 0; i < bursts.size(); ++i) {
+        if (!burstFired_[i] && bursts[i].time <= cycleTime) {
+            burstFired_[i] = true;
+            Emit(bursts[i].count);
+        }
     }
-    rateCarry_ += rateOverTime * dt;
-    const int n = static_cast<int>(rateCarry_);
-    rateCarry_ -= n;
-    Emit(n);
 }
 
 void ParticleSystem::Update() {
@@ -79,18 +80,21 @@ void ParticleSystem::Update() {
     Simulate(dt);
     if (!playing_) return;
     if (emitting_) {
-        const float from = elapsed_;
         elapsed_ += dt;
         const float cycle = std::max(duration, 1e-3f);
-        if (elapsed_ < cycle) {
-            EmitCycle(from, elapsed_, dt);
-        } else if (loop) {
-            EmitCycle(from, cycle, dt);
-            elapsed_ = std::fmod(elapsed_, cycle);
-            EmitCycle(0, elapsed_, 0);
-        } else {
-            EmitCycle(from, cycle, dt);
-            emitting_ = false;
+        FireBursts(std::min(elapsed_, cycle));
+        rateCarry_ += rateOverTime * dt;
+        const int n = static_cast<int>(rateCarry_);
+        rateCarry_ -= static_cast<float>(n);
+        Emit(n);
+        if (elapsed_ >= cycle) {
+            if (loop) {
+                elapsed_ = std::fmod(elapsed_, cycle);
+                burstFired_.assign(bursts.size(), false);
+                FireBursts(elapsed_);
+            } else {
+                emitting_ = false;
+            }
         }
     }
     // A system that stopped emitting keeps playing until its last particle dies.

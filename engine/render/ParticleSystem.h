@@ -57,10 +57,11 @@ private:
         float lifetime;
     };
     void Simulate(float dt);
-    void EmitCycle(float from, float to, float dt);
+    void FireBursts(float cycleTime);
 
     std::vector<Particle> particles_;
     std::vector<const Particle*> sorted_;
+    std::vector<bool> burstFired_;  // this cycle
     float elapsed_ = 0;
     float rateCarry_ = 0;
     bool playing_ = false;

@@ -12,7 +12,7 @@ void TrailRenderer::Clear() {
 
 void TrailRenderer::OnEnable() {
     Renderer::OnEnable();
-    points_.clear();
+    Clear();
 }
 
 void TrailRenderer::LateUpdate() {
@@ -20,8 +20,10 @@ void TrailRenderer::LateUpdate() {
     while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
     if (!emitting) return;
     const Vector3 p = transform().position();
-    if (points_.empty() || math::Distance(points_.back().position, p) >= minVertexDistance) {
+    // A trail that has faded while its object stood still stays empty until it moves again.
+    if (!lastDrop_ || math::Distance(*lastDrop_, p) >= minVertexDistance) {
         points_.push_back({p, now});
+        lastDrop_ = p;
     }
 }
 

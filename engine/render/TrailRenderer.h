@@ -2,6 +2,7 @@
 #include "engine/render/Renderer.h"
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace engine::render {
@@ -36,6 +37,7 @@ private:
         double born;
     };
     std::deque<Point> points_;
+    std::optional<Vector3> lastDrop_;
     std::vector<StripPoint> strip_;
 };
 

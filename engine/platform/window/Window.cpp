@@ -12,10 +12,11 @@
 namespace engine::platform {
 namespace {
 
-void RequestCoreContext() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+void RequestContext(bool gles) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -31,7 +32,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
         Log::Error(std::string("Video could not start: ") + SDL_GetError());
         return nullptr;
     }
-    RequestCoreContext();
+    RequestContext(settings.gles);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -46,13 +47,15 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     }
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (!window->context_) {
-        Log::Error(std::string("OpenGL 3.3 core context could not be created: ") + SDL_GetError());
+        Log::Error(std::string(settings.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
+                   " context could not be created: " + SDL_GetError());
         return nullptr;
     }
     // Adaptive vsync first; plain vsync where the driver lacks it.
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     window->fullscreen_ = settings.fullscreen;
+    window->gles_ = settings.gles;
     window->UpdateSize();
     window->lastPresent_ = SDL_GetPerformanceCounter();
     return window;

@@ -18,10 +18,11 @@ struct WindowSettings {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
+    bool gles = false;  // an OpenGL ES 3.0 context, as phones have, instead of GL 3.3 core
 };
 
-// The game's SDL window with its OpenGL 3.3 core context, made current on creation. Under
-// SDL_VIDEODRIVER=offscreen the same code gets an EGL context with no display server. The
+// The game's SDL window with its OpenGL 3.3 core (or GLES 3.0) context, made current on creation.
+// Under SDL_VIDEODRIVER=offscreen the same code gets an EGL context with no display server. The
 // drawable size is published through Screen::SetSize; closing the window calls
 // Application::Quit, which runs the quit hooks.
 class Window {
@@ -47,6 +48,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool offscreen() const { return offscreen_; }
+    bool gles() const { return gles_; }
     SDL_Window* native() const { return window_; }
 
 private:
@@ -57,6 +59,7 @@ private:
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool offscreen_ = false;
+    bool gles_ = false;
     int width_ = 0;
     int height_ = 0;
     uint64_t lastPresent_ = 0;

@@ -6,8 +6,9 @@
 
 namespace engine::platform {
 
-bool WindowModule::InstallRenderer(Window&) {
-    auto device = render::gl::CreateGLDevice();
+bool WindowModule::InstallRenderer(Window& window) {
+    auto device = render::gl::CreateGLDevice(window.gles() ? render::gl::ShaderDialect::ES300
+                                                           : render::gl::ShaderDialect::Desktop330);
     if (!device) {
         Log::Error("The GL renderer could not start; drawing nothing");
         return false;

@@ -210,7 +210,6 @@ void GLDevice::Clear(const Color* color, bool depth) {
     }
     if (depth) {
         glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     // Clear only the camera's viewport rectangle.

@@ -1,1 +1,113 @@
+// The scene walk with the null device, which counts what would be drawn.
 #include <gtest/gtest.h>
+
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderModule.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::render;
+
+class RenderQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDevice(nullptr);
+        Screen::SetSize(640, 360);
+        module_ = &world_.engine().AddModule<RenderModule>();
+    }
+
+    // Scene objects from JSON, a camera at the origin looking along +z.
+    void Load(const std::string& objects) {
+        ASSERT_TRUE(world_.LoadSceneJson(R"({"objects": [
+            {"name": "Camera", "tag": "MainCamera", "components": [
+                {"type": "Camera", "clearFlags": "SolidColor"}]})" +
+                                         objects + "]}"));
+        world_.Step();
+    }
+
+    static std::string Box(const std::string& name, Vector3 p, const std::string& extra = "") {
+        return R"(, {"name": ")" + name + R"(", "transform": {"position": [)" +
+               std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) +
+               R"(]}, "components": [{"type": "MeshFilter", "mesh": {"type": "Box"}},
+               {"type": "MeshRenderer", "material": "materials/ShowcaseBark.json")" +
+               extra + "}]}";
+    }
+
+    const RenderStats& Stats() { return module_->stats(); }
+
+    testing_support::TestWorld world_;
+    RenderModule* module_ = nullptr;
+};
+
+TEST_F(RenderQueueTest, ObjectsOutsideTheFrustumAreCulled) {
+    struct Case {
+        const char* what;
+        Vector3 position;
+        int triangles;
+    };
+    const Case cases[] = {{"ahead", {0, 0, 10}, 12},
+                          {"behind", {0, 0, -10}, 0},
+                          {"far left", {-40, 0, 10}, 0},
+                          {"beyond far plane", {0, 0, 2000}, 0},
+                          {"across the right edge", {10.6f, 0, 10}, 12},
+                          {"just past the right edge", {11.4f, 0, 10}, 0}};
+    for (const Case& c : cases) {
+        Load(Box("Box", c.position));
+        EXPECT_EQ(Stats().triangles, c.triangles) << c.what;
+    }
+}
+
+TEST_F(RenderQueueTest, IdenticalMeshesAndMaterialsDrawAsOneInstancedCall) {
+    std::string boxes;
+    for (int i = 0; i < 30; ++i) boxes += Box("Box" + std::to_string(i), {i * 0.5f - 7, 0, 20});
+    Load(boxes);
+    EXPECT_EQ(Stats().drawCalls, 1);
+    EXPECT_EQ(Stats().instances, 30);
+    EXPECT_EQ(Stats().triangles, 30 * 12);
+}
+
+TEST_F(RenderQueueTest, AnOwnMaterialSplitsTheBatchAndLeavesTheSharedOneAlone) {
+    Load(Box("A", {-1, 0, 10}) + Box("B", {1, 0, 10}));
+    auto* b = GameObject::Find("B")->GetComponent<MeshRenderer>();
+    const auto shared = b->sharedMaterial;
+    const Color before = shared->color;
+    b->material().color = Color{1, 0, 0};
+    world_.Step();
+    EXPECT_EQ(Stats().drawCalls, 2);
+    EXPECT_EQ(shared->color, before);
+    EXPECT_EQ(&b->material(), &b->material());
+}
+
+TEST_F(RenderQueueTest, DisabledInactiveDestroyedAndMaskedRenderersAreSkipped) {
+    Load(Box("Disabled", {-2, 0, 10}, R"(, "enabled": false)") + Box("Inactive", {0, 0, 10}) +
+         Box("Destroyed", {2, 0, 10}) + Box("Masked", {0, 2, 10}) + Box("Shown", {0, -2, 10}));
+    GameObject::Find("Inactive")->SetActive(false);
+    Destroy(GameObject::Find("Destroyed"));
+    GameObject::Find("Masked")->SetLayer(5);
+    Camera::main()->cullingMask = LayerMask(~(1 << 5));
+    world_.Step(1.0 / 60.0, 2);
+    EXPECT_EQ(Stats().instances, 1);
+}
+
+TEST_F(RenderQueueTest, EveryEnabledCameraDrawsAndAnEmptySceneStillClears) {
+    Load(Box("Box", {0, 0, 10}) + R"(, {"name": "Second", "components": [{"type": "Camera",
+        "depth": 1, "clearFlags": "Depth"}]})");
+    EXPECT_EQ(Stats().instances, 2);
+    Load("");
+    EXPECT_EQ(Stats().drawCalls, 0);
+}
+
+TEST_F(RenderQueueTest, UnknownMeshTypeIsReportedWithItsPlace) {
+    Load(R"(, {"name": "Odd", "components": [{"type": "MeshFilter", "mesh": {"type": "Teapot"}},
+        {"type": "MeshRenderer"}]})");
+    EXPECT_TRUE(world_.log().Contains("Odd"));
+    EXPECT_TRUE(world_.log().Contains("unknown mesh type \"Teapot\""));
+    EXPECT_EQ(Stats().triangles, 0);
+}
+
+}  // namespace
