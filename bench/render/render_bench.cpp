@@ -1,0 +1,80 @@
+// Frames of the showcase scene at 1280x720: with the GL renderer (offscreen by default, or in a
+// real window, e.g. `xvfb-run -a env SDL_VIDEODRIVER=x11 render_bench`) and headless with the
+// null renderer. The "fps" counter is frames per second of wall time.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/window/WindowModule.h"
+#include "engine/render/RenderModule.h"
+
+namespace {
+
+using namespace engine;
+
+void UseAssets() {
+    const char* assets = std::getenv("LONGSHOT_ASSETS");
+    Resources::SetRoot(assets ? assets : LONGSHOT_ASSETS_DIR);
+    Log::SetEchoToStderr(false);
+}
+
+void Report(benchmark::State& state, const render::RenderModule& module) {
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = module.stats().triangles;
+    state.counters["drawCalls"] = module.stats().drawCalls;
+}
+
+void BM_ShowcaseFrameGL(benchmark::State& state) {
+    UseAssets();
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto window = platform::Window::Open({.width = 1280, .height = 720, .vsync = false});
+    if (!window || !platform::WindowModule::InstallRenderer(*window)) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    Application::SetTargetFrameRate(-1);
+    SteadyClock clock;
+    {
+        Engine engine(clock);
+        auto& module = engine.AddModule<render::RenderModule>();
+        engine.AddModule<platform::WindowModule>(std::move(window));
+        if (!engine.LoadSceneNow("Showcase")) {
+            state.SkipWithError("no showcase scene");
+            return;
+        }
+        for (int i = 0; i < 10; ++i) engine.Tick();
+        for (auto _ : state) {
+            engine.Tick();
+            glFinish();  // count the drawing, not just its submission
+        }
+        Report(state, module);
+    }
+}
+BENCHMARK(BM_ShowcaseFrameGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_ShowcaseFrameHeadless(benchmark::State& state) {
+    UseAssets();
+    render::SetDevice(nullptr);
+    Screen::SetSize(1280, 720);
+    SteadyClock clock;
+    Engine engine(clock);
+    auto& module = engine.AddModule<render::RenderModule>();
+    if (!engine.LoadSceneNow("Showcase")) {
+        state.SkipWithError("no showcase scene");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) engine.Tick();
+    for (auto _ : state) engine.Tick();
+    Report(state, module);
+}
+BENCHMARK(BM_ShowcaseFrameHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
