@@ -15,6 +15,12 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(math::Clamp01(v) * 255.0f + 0.5f);
 }
 
+[[maybe_unused]] const bool kLoaderRegistered = [] {
+    Resources::RegisterLoader<Texture2D>(
+        [](const std::filesystem::path& file) { return Texture2D::Load(file); });
+    return true;
+}();
+
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format)

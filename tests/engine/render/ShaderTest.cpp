@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/platform/window/Window.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderSettings.h"
@@ -118,6 +120,37 @@ TEST_P(GLContextTest, UIRoundsCornersAndTintsCoverageMasks) {
     EXPECT_LT(at(40, 48)[0], 20);   // coverage 0: nothing drawn
     EXPECT_GT(at(56, 48)[0], 240);  // coverage 1: the tint
     EXPECT_LT(at(56, 48)[1], 20);
+}
+
+TEST_P(GLContextTest, MaterialTexturesSampleWithTheirOffset) {
+    SetDevice(CreateGLDevice(dialect()));
+    RenderDevice& d = Device();
+    d.BeginFrame(64, 64);
+    d.Clear(nullptr, true);
+    auto texture = std::make_shared<Texture2D>(2, 1);
+    texture->filterMode = FilterMode::Point;
+    texture->wrapMode = WrapMode::Repeat;
+    texture->SetPixel(0, 0, {1, 0, 0, 1});
+    texture->SetPixel(1, 0, {0, 0, 1, 1});
+    Material material(ShaderKind::Unlit);
+    material.fog = false;
+    material.mainTexture = texture;
+    const auto plane = BuildPlane({.size = {2, 2}});
+    InstanceData facing;  // the plane turned to face the camera, filling the screen
+    facing.model = glm::mat4_cast(math::Euler(-90, 0, 0));
+    facing.model[3] = Vector4{0, 0, 0.5f, 1};
+    FrameState frame;
+    frame.viewProjection = glm::orthoLH_NO(-1.0f, 1.0f, -1.0f, 1.0f, 0.0f, 2.0f);
+    std::vector<uint8_t> px;
+    const auto left = [&] { return &px[(32 * 64 + 8) * 4]; };
+    d.DrawMeshInstanced(*plane, material, std::span(&facing, 1), frame);
+    ASSERT_TRUE(d.ReadPixels(64, 64, px));
+    EXPECT_GT(left()[0], 200);
+    material.mainTextureOffset = {0.5f, 0};
+    d.DrawMeshInstanced(*plane, material, std::span(&facing, 1), frame);
+    ASSERT_TRUE(d.ReadPixels(64, 64, px));
+    EXPECT_GT(left()[2], 200);
+    EXPECT_LT(left()[0], 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, GLContextTest, ::testing::Values(false, true),
