@@ -9,6 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/window/WindowModule.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
@@ -150,6 +151,18 @@ TEST_F(ShowcaseRenderTest, LineTrailAndParticlesDraw) {
     const RenderStats& stats = world_.engine().GetModule<RenderModule>()->stats();
     EXPECT_LT(stats.drawCalls, 20);
     EXPECT_GT(stats.instances, 80);
+}
+
+TEST_F(ShowcaseRenderTest, TheSunDiscSitsOppositeTheLightDirection) {
+    Camera* camera = Camera::main();
+    const Vector3 toSun = -Light::Sun()->direction();
+    camera->transform().SetRotation(math::LookRotation(toSun));
+    const Image image = Shoot("showcase-sun.png");
+    const Color centre = image.At(320, 180);
+    EXPECT_GT(std::min({centre.r, centre.g, centre.b}), 0.9f);
+    // Well away from the disc the sky is its gradient again.
+    const Color beside = image.At(320 + 120, 180);
+    EXPECT_LT(beside.r, 0.85f);
 }
 
 }  // namespace
