@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -49,6 +50,13 @@ std::shared_ptr<Mesh> MeshFromDefinition(const MeshDefinition& d) {
     return mesh;
 }
 
+const Mesh* MeshFilter::MeshAt(float distance) const {
+    const Mesh* chosen = mesh.get();
+    for (const MeshLod& lod : lods)
+        if (distance >= lod.distance && lod.mesh) chosen = lod.mesh.get();
+    return chosen;
+}
+
 }  // namespace engine::render
 
 using engine::render::MeshFilter;
@@ -59,5 +67,25 @@ LONGSHOT_REGISTER_TYPE(MeshFilter) {
         engine::ReadField(j, definition, ctx);
         f.mesh = engine::render::MeshFromDefinition(definition);
         if (!f.mesh) throw engine::FieldError("unknown mesh type \"" + definition.type + "\"");
+    });
+    // [{"distance": 80, "mesh": {"type": "Cone", "segments": 5}}, ...]
+    type.Field("lods", [](MeshFilter& f, const engine::Json& j, engine::LoadContext& ctx) {
+        if (!j.is_array()) throw engine::FieldError("expected a list of {distance, mesh}");
+        f.lods.clear();
+        for (const engine::Json& entry : j) {
+            engine::render::MeshDefinition definition;
+            engine::render::MeshLod lod;
+            if (!entry.is_object() || !entry.contains("mesh"))
+                throw engine::FieldError("a level of detail needs a distance and a mesh");
+            engine::ReadField(entry.value("distance", engine::Json(lod.distance)), lod.distance,
+                              ctx);
+            engine::ReadField(entry["mesh"], definition, ctx);
+            lod.mesh = engine::render::MeshFromDefinition(definition);
+            if (!lod.mesh)
+                throw engine::FieldError("unknown mesh type \"" + definition.type + "\"");
+            f.lods.push_back(std::move(lod));
+        }
+        std::sort(f.lods.begin(), f.lods.end(),
+                  [](const auto& a, const auto& b) { return a.distance < b.distance; });
     });
 }

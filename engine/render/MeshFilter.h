@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::render {
 
@@ -25,9 +26,19 @@ struct MeshDefinition {
 // for an unknown type.
 std::shared_ptr<Mesh> MeshFromDefinition(const MeshDefinition& definition);
 
+// A coarser mesh used from `distance` metres away.
+struct MeshLod {
+    float distance = 50;
+    std::shared_ptr<Mesh> mesh;
+};
+
 class MeshFilter : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
+    std::vector<MeshLod> lods;  // by increasing distance
+
+    // The mesh to draw seen from `distance` metres.
+    const Mesh* MeshAt(float distance) const;
     bool TakesFrameSteps() const override { return false; }
 };
 

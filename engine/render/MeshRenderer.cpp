@@ -16,8 +16,11 @@ void MeshRenderer::Collect(RenderQueue& queue, const RenderView& view) {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter || !filter->mesh) return;
     const Matrix4x4& model = transform().localToWorldMatrix();
-    if (!view.frustum.Intersects(filter->mesh->bounds().Transformed(model))) return;
-    queue.AddMesh(*filter->mesh, drawMaterial(), model);
+    const Bounds bounds = filter->mesh->bounds().Transformed(model);
+    if (!view.frustum.Intersects(bounds)) return;
+    const float distance = math::Distance(bounds.Center(), view.position);
+    if (maxDrawDistance > 0 && distance > maxDrawDistance) return;
+    if (const Mesh* mesh = filter->MeshAt(distance)) queue.AddMesh(*mesh, drawMaterial(), model);
 }
 
 }  // namespace engine::render
@@ -25,4 +28,5 @@ void MeshRenderer::Collect(RenderQueue& queue, const RenderView& view) {
 using engine::render::MeshRenderer;
 LONGSHOT_REGISTER_TYPE(MeshRenderer) {
     type.Base<engine::render::Renderer>();
+    type.Field("maxDrawDistance", &MeshRenderer::maxDrawDistance);
 }

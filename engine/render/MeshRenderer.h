@@ -3,9 +3,12 @@
 
 namespace engine::render {
 
-// Draws the mesh of the MeshFilter on the same object.
+// Draws the mesh of the MeshFilter on the same object, or its coarser levels of detail further
+// away; nothing beyond maxDrawDistance (0: no limit).
 class MeshRenderer : public Renderer {
 public:
+    float maxDrawDistance = 0;
+
     Bounds worldBounds() const override;
     void Collect(RenderQueue& queue, const RenderView& view) override;
     bool TakesFrameSteps() const override { return false; }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsQueue.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -53,6 +54,7 @@ void RenderModule::Render() {
         device.Clear(&black, true);
     }
     for (const Camera* camera : cameras) RenderCamera(device, *camera);
+    PendingGraphicsDraws().clear();
     stats_ = device.stats();
 }
 
@@ -86,6 +88,11 @@ void RenderModule::RenderCamera(RenderDevice& device, const Camera& camera) {
     for (Renderer* renderer : Renderer::enabledRenderers()) {
         if (camera.cullingMask.Contains(renderer->gameObject().layer()))
             renderer->Collect(queue_, view);
+    }
+    for (const GraphicsDraw& draw : PendingGraphicsDraws()) {
+        if (camera.cullingMask.Contains(draw.layer) &&
+            view.frustum.Intersects(draw.mesh->bounds().Transformed(draw.matrix)))
+            queue_.AddMesh(*draw.mesh, *draw.material, draw.matrix);
     }
     queue_.Draw(device, frame);
 }

@@ -1,8 +1,11 @@
 // The scene walk with the null device, which counts what would be drawn.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include "engine/platform/Screen.h"
+
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
@@ -100,6 +103,43 @@ TEST_F(RenderQueueTest, EveryEnabledCameraDrawsAndAnEmptySceneStillClears) {
     EXPECT_EQ(Stats().instances, 2);
     Load("");
     EXPECT_EQ(Stats().drawCalls, 0);
+}
+
+TEST_F(RenderQueueTest, GraphicsDrawsAreCulledInstancedAndLastOneFrame) {
+    Load("");
+    const auto mesh = MeshFromDefinition({.type = "Sphere"});
+    const auto material = std::make_shared<Material>();
+    std::vector<Matrix4x4> matrices;
+    for (int i = 0; i < 100; ++i)  // half ahead of the camera, half behind it
+        matrices.push_back(glm::translate(Matrix4x4(1), Vector3{0, 0, i < 50 ? 20.0f : -20.0f}));
+    Graphics::DrawMeshInstanced(mesh, material, matrices);
+    Graphics::DrawMesh(mesh, matrices[0], material, 5);
+    Camera::main()->cullingMask = LayerMask(~(1 << 5));
+    world_.Step();
+    EXPECT_EQ(Stats().drawCalls, 1);
+    EXPECT_EQ(Stats().instances, 50);
+    world_.Step();
+    EXPECT_EQ(Stats().instances, 0);
+}
+
+TEST_F(RenderQueueTest, DistantObjectsUseCoarserMeshesAndVanishPastTheirDrawDistance) {
+    const std::string lods = R"(, {"name": "Tree", "components": [
+        {"type": "MeshFilter", "mesh": {"type": "Sphere", "segments": 24, "rings": 16},
+         "lods": [{"distance": 100, "mesh": {"type": "Box"}},
+                  {"distance": 40, "mesh": {"type": "Sphere", "segments": 8, "rings": 4}}]},
+        {"type": "MeshRenderer", "maxDrawDistance": 300}]})";
+    Load(lods);
+    Transform& tree = GameObject::Find("Tree")->transform();
+    struct Case {
+        float z;
+        int triangles;
+    };
+    const Case cases[] = {{10, 24 * 16 * 2 - 48}, {60, 8 * 4 * 2 - 16}, {150, 12}, {350, 0}};
+    for (const Case& c : cases) {
+        tree.SetPosition({0, 0, c.z});
+        world_.Step();
+        EXPECT_EQ(Stats().triangles, c.triangles) << "at " << c.z;
+    }
 }
 
 TEST_F(RenderQueueTest, UnknownMeshTypeIsReportedWithItsPlace) {
