@@ -187,6 +187,9 @@ void InputModule::ApplyKey(KeyCode key, bool down) {
     held_[bit] = down;
     (down ? down_ : up_).set(bit);
     if (key != KeyCode::Mouse0) return;
+    if (!simulatingMouse_)
+        TellPointer(down ? PointerChange::Type::Down : PointerChange::Type::Up,
+                    PointerChange::kMouse, mousePosition_, false);
     if (down && !touchDeviceSeen_) {
         mouseTouch_ = true;
         ApplyOrDefer(TouchEvent{0, TouchPhase::Began, mousePosition_, true});
@@ -199,47 +202,86 @@ void InputModule::ApplyKey(KeyCode key, bool down) {
 void InputModule::ApplyMouseMove(const MouseMoveEvent& move) {
     mouseDelta_ += move.delta.value_or(move.position - mousePosition_);
     mousePosition_ = move.position;
+    if (!simulatingMouse_)
+        TellPointer(PointerChange::Type::Move, PointerChange::kMouse, mousePosition_, false);
     if (mouseTouch_) ApplyOrDefer(TouchEvent{0, TouchPhase::Moved, mousePosition_, true});
 }
 
 void InputModule::ApplyOrDefer(const TouchEvent& touch) {
-    if (waitingFingers_.contains(touch.fingerId) || !ApplyTouch(touch)) {
+    const TouchChange change =
+        waitingFingers_.contains(touch.fingerId) ? TouchChange::Waits : ApplyTouch(touch);
+    if (change == TouchChange::Waits) {
         waitingFingers_.insert(touch.fingerId);
         deferred_.push_back(touch);
         return;
     }
-    if (!touch.fromMouse) SimulateMouse(touch);
+    if (touch.fromMouse || change == TouchChange::None) return;
+    TellPointer(PointerTypeOf(change), touch.fingerId, touch.position, true);
+    simulatingMouse_ = true;
+    SimulateMouse(touch.fingerId, change, touch.position);
+    simulatingMouse_ = false;
 }
 
-bool InputModule::ApplyTouch(const TouchEvent& event) {
+PointerChange::Type InputModule::PointerTypeOf(TouchChange change) {
+    switch (change) {
+        case TouchChange::Landed:
+            return PointerChange::Type::Down;
+        case TouchChange::Lifted:
+            return PointerChange::Type::Up;
+        case TouchChange::Cancelled:
+            return PointerChange::Type::Cancel;
+        default:
+            return PointerChange::Type::Move;
+    }
+}
+
+void InputModule::TellPointer(PointerChange::Type type, int pointerId, const Vector2& position,
+                              bool isTouch) const {
+    if (pointerListener_) pointerListener_(PointerChange{type, pointerId, position, isTouch});
+}
+
+InputModule::TouchChange InputModule::ApplyTouch(const TouchEvent& event) {
     auto it = std::ranges::find(touches_, event.fingerId, &Touch::fingerId);
     if (it == touches_.end()) {
-        if (event.phase == TouchPhase::Began)
-            touches_.push_back({event.fingerId, event.position, {0, 0}, TouchPhase::Began});
-        return true;  // a finger that is not down cannot move or lift
+        // A finger that is not down cannot move or lift.
+        if (event.phase != TouchPhase::Began) return TouchChange::None;
+        touches_.push_back({event.fingerId, event.position, {0, 0}, TouchPhase::Began});
+        return TouchChange::Landed;
     }
     Touch& touch = *it;
     // One touch per finger a frame: a finger that lifted this frame lands again in the next.
-    if (IsFinal(touch.phase)) return false;
-    if (touch.phase == TouchPhase::Began && IsFinal(event.phase)) return false;
+    if (IsFinal(touch.phase)) return TouchChange::Waits;
+    if (touch.phase == TouchPhase::Began && IsFinal(event.phase)) return TouchChange::Waits;
     touch.deltaPosition += event.position - touch.position;
     touch.position = event.position;
-    if (event.phase == TouchPhase::Stationary) return true;
-    if (touch.phase != TouchPhase::Began)
-        touch.phase = event.phase == TouchPhase::Began ? TouchPhase::Moved : event.phase;
-    return true;
+    switch (event.phase) {
+        case TouchPhase::Stationary:
+            return TouchChange::None;
+        case TouchPhase::Ended:
+            touch.phase = TouchPhase::Ended;
+            return TouchChange::Lifted;
+        case TouchPhase::Canceled:
+            touch.phase = TouchPhase::Canceled;
+            return TouchChange::Cancelled;
+        case TouchPhase::Began:
+        case TouchPhase::Moved:
+            // A move in the landing frame keeps Began, so the landing is not missed.
+            if (touch.phase != TouchPhase::Began) touch.phase = TouchPhase::Moved;
+            return TouchChange::Moved;
+    }
+    return TouchChange::None;
 }
 
-void InputModule::SimulateMouse(const TouchEvent& touch) {
-    if (touch.phase == TouchPhase::Began && !mouseFinger_ && simulateMouseWithTouches_) {
-        mouseFinger_ = touch.fingerId;
-        ApplyMouseMove({touch.position, Vector2{0, 0}});
+void InputModule::SimulateMouse(int fingerId, TouchChange change, const Vector2& position) {
+    if (change == TouchChange::Landed && !mouseFinger_ && simulateMouseWithTouches_) {
+        mouseFinger_ = fingerId;
+        ApplyMouseMove({position, Vector2{0, 0}});
         ApplyKey(KeyCode::Mouse0, true);
         return;
     }
-    if (mouseFinger_ != touch.fingerId) return;
-    ApplyMouseMove({touch.position, std::nullopt});
-    if (IsFinal(touch.phase)) {
+    if (mouseFinger_ != fingerId) return;
+    ApplyMouseMove({position, std::nullopt});
+    if (change == TouchChange::Lifted || change == TouchChange::Cancelled) {
         mouseFinger_.reset();
         ApplyKey(KeyCode::Mouse0, false);
     }
