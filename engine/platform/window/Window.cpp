@@ -80,9 +80,21 @@ void Window::PollEvents() {
                                               event.window.event == SDL_WINDOWEVENT_RESIZED)) {
             UpdateSize();
         }
-        // A copy: a handler may add or remove handlers.
-        const auto handlers = handlers_;
-        for (const auto& [id, handler] : handlers) handler(event);
+        Dispatch(event);
+    }
+}
+
+// Handlers added during an event wait for the next one; a handler removed during an event is not
+// called for the rest of it.
+void Window::Dispatch(const SDL_Event& event) {
+    std::vector<int> ids;
+    for (const auto& h : handlers_) ids.push_back(h.first);
+    for (int id : ids) {
+        auto it = std::find_if(handlers_.begin(), handlers_.end(),
+                               [id](const auto& h) { return h.first == id; });
+        if (it == handlers_.end()) continue;
+        const EventHandler handler = it->second;  // the handler may remove itself
+        handler(event);
     }
 }
 

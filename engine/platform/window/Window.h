@@ -54,6 +54,7 @@ public:
 private:
     Window() = default;
     void UpdateSize();
+    void Dispatch(const SDL_Event& event);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

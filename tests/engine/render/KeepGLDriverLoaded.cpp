@@ -9,8 +9,9 @@ namespace {
 class KeepGLDriverLoaded : public ::testing::Environment {
 public:
     void SetUp() override {
-        for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-            if (dlopen(driver, RTLD_NOW | RTLD_NODELETE)) return;
+        for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
     }
 };
 
