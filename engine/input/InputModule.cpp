@@ -187,9 +187,6 @@ void InputModule::ApplyKey(KeyCode key, bool down) {
     held_[bit] = down;
     (down ? down_ : up_).set(bit);
     if (key != KeyCode::Mouse0) return;
-    if (!simulatingMouse_)
-        TellPointer(down ? PointerChange::Type::Down : PointerChange::Type::Up,
-                    PointerChange::kMouse, mousePosition_, false);
     if (down && !touchDeviceSeen_) {
         mouseTouch_ = true;
         ApplyOrDefer(TouchEvent{0, TouchPhase::Began, mousePosition_, true});
@@ -202,8 +199,6 @@ void InputModule::ApplyKey(KeyCode key, bool down) {
 void InputModule::ApplyMouseMove(const MouseMoveEvent& move) {
     mouseDelta_ += move.delta.value_or(move.position - mousePosition_);
     mousePosition_ = move.position;
-    if (!simulatingMouse_)
-        TellPointer(PointerChange::Type::Move, PointerChange::kMouse, mousePosition_, false);
     if (mouseTouch_) ApplyOrDefer(TouchEvent{0, TouchPhase::Moved, mousePosition_, true});
 }
 
@@ -215,29 +210,7 @@ void InputModule::ApplyOrDefer(const TouchEvent& touch) {
         deferred_.push_back(touch);
         return;
     }
-    if (touch.fromMouse || change == TouchChange::None) return;
-    TellPointer(PointerTypeOf(change), touch.fingerId, touch.position, true);
-    simulatingMouse_ = true;
-    SimulateMouse(touch.fingerId, change, touch.position);
-    simulatingMouse_ = false;
-}
-
-PointerChange::Type InputModule::PointerTypeOf(TouchChange change) {
-    switch (change) {
-        case TouchChange::Landed:
-            return PointerChange::Type::Down;
-        case TouchChange::Lifted:
-            return PointerChange::Type::Up;
-        case TouchChange::Cancelled:
-            return PointerChange::Type::Cancel;
-        default:
-            return PointerChange::Type::Move;
-    }
-}
-
-void InputModule::TellPointer(PointerChange::Type type, int pointerId, const Vector2& position,
-                              bool isTouch) const {
-    if (pointerListener_) pointerListener_(PointerChange{type, pointerId, position, isTouch});
+    if (!touch.fromMouse) SimulateMouse(touch.fingerId, change, touch.position);
 }
 
 InputModule::TouchChange InputModule::ApplyTouch(const TouchEvent& event) {

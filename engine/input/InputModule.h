@@ -15,7 +15,6 @@
 // `simulateMouseWithTouches` on, the first real finger also drives mouse button 0.
 #include <array>
 #include <bitset>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -33,17 +32,6 @@
 union SDL_Event;
 
 namespace engine {
-
-// One physical pointer changing, for the UI's event system: each finger as a touch and the
-// mouse as the mouse, never one standing in for the other.
-struct PointerChange {
-    static constexpr int kMouse = -1;
-    enum class Type { Down, Move, Up, Cancel };
-    Type type;
-    int pointerId;  // the finger id, or kMouse
-    Vector2 position;
-    bool isTouch;
-};
 
 class InputModule final : public EngineModule {
 public:
@@ -78,10 +66,6 @@ public:
     bool simulateMouseWithTouches() const { return simulateMouseWithTouches_; }
     void SetSimulateMouseWithTouches(bool simulate) { simulateMouseWithTouches_ = simulate; }
 
-    // Told of every pointer change as the frame applies it (at step 1); empty: nobody.
-    using PointerListener = std::function<void(const PointerChange&)>;
-    void SetPointerListener(PointerListener listener) { pointerListener_ = std::move(listener); }
-
 private:
     struct KeyEvent {
         KeyCode key;
@@ -107,7 +91,6 @@ private:
 
     // What one touch event did to its finger.
     enum class TouchChange { None, Landed, Moved, Lifted, Cancelled, Waits };
-    static PointerChange::Type PointerTypeOf(TouchChange change);
 
     enum class AxisSource { Keys, MouseX, MouseY };
     struct AxisState {
@@ -136,8 +119,6 @@ private:
     void ApplyOrDefer(const TouchEvent& touch);
     TouchChange ApplyTouch(const TouchEvent& touch);
     void SimulateMouse(int fingerId, TouchChange change, const Vector2& position);
-    void TellPointer(PointerChange::Type type, int pointerId, const Vector2& position,
-                     bool isTouch) const;
     void ReleaseEverything();
     void UpdateAxes(float dt);
     void UpdateAxis(AxisState& axis, float dt) const;
@@ -155,8 +136,6 @@ private:
     bool mouseTouch_ = false;  // the mouse is down as finger 0
     bool simulateMouseWithTouches_ = true;
     std::optional<int> mouseFinger_;  // the real finger driving the mouse
-    bool simulatingMouse_ = false;
-    PointerListener pointerListener_;
     std::vector<AxisState> axes_;
     std::map<std::string, float, std::less<>> virtualAxes_;
     mutable std::set<std::string, std::less<>> unknownAxes_;

@@ -159,37 +159,6 @@ TEST_F(TouchTest, AFingerDownWhenSimulationStopsStillLetsTheMouseGo) {
     EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
-struct Told {
-    PointerChange::Type type;
-    int pointerId;
-    bool isTouch;
-    friend bool operator==(const Told&, const Told&) = default;
-};
-
-TEST_F(TouchTest, ThePointerListenerHearsEachPointerOnceAsWhatItIs) {
-    std::vector<Told> told;
-    input.SetPointerListener([&](const PointerChange& p) {
-        if (p.type != PointerChange::Type::Move) told.push_back({p.type, p.pointerId, p.isTouch});
-    });
-    using enum PointerChange::Type;
-    constexpr int kMouse = PointerChange::kMouse;
-
-    input.InjectMouseButton(0, true);
-    input.InjectMouseButton(0, false);
-    world.Step(kFrame, 2);
-    EXPECT_EQ(told, (std::vector<Told>{{Down, kMouse, false}, {Up, kMouse, false}}))
-        << "the mouse's stand-in touch is not told";
-
-    told.clear();
-    input.InjectTouch(2, Began, {10, 10});
-    input.InjectTouch(7, Moved, {10, 10});
-    Frame();
-    input.InjectTouch(2, Canceled, {10, 10});
-    Frame();
-    EXPECT_EQ(told, (std::vector<Told>{{Down, 2, true}, {Cancel, 2, true}}))
-        << "neither the mouse the finger drives nor a finger that is not down";
-}
-
 TEST_F(TouchTest, GetTouchOutsideTheTouchesGivesNoFinger) {
     input.InjectTouch(0, Began, {1, 1});
     Frame();
