@@ -13,6 +13,28 @@
 namespace engine::render {
 namespace {
 
+// Tileable grey noise: the ground colour times this varies by up to `strength`.
+std::shared_ptr<Texture2D> Mottling(float strength) {
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<Texture2D>(kSize, kSize);
+    texture->wrapMode = WrapMode::Repeat;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            float n = 0, amplitude = 0.5f;
+            // Each octave wraps at its own whole number of cells, so the tile repeats seamlessly.
+            for (int cells = 4; cells <= 16; cells *= 2, amplitude *= 0.5f) {
+                n += amplitude * stb_perlin_noise3(static_cast<float>(x) * cells / kSize, 0.5f,
+                                                   static_cast<float>(y) * cells / kSize, cells, 0,
+                                                   cells);
+            }
+            const float v = 1 - strength * math::Clamp01(n + 0.5f);
+            texture->SetPixel(x, y, {v, v, v, 1});
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
 std::vector<Terrain*>& Enabled() {
     static std::vector<Terrain*> terrains;
     return terrains;
@@ -70,6 +92,7 @@ void Terrain::Generate() {
     def.size = {size.x, size.z};
     def.heights = heights_;
     def.color = [this](const Vector3& p, const Vector3& n) { return ColorAt(p, n); };
+    def.uvTileSize = uvTileSize;
     mesh_ = BuildHeightfield(def);
 }
 
@@ -102,6 +125,17 @@ float Terrain::SampleHeight(float worldX, float worldZ) const {
     return origin.y + h;
 }
 
+const Material& Terrain::GroundMaterial() {
+    const Material& source = drawMaterial();
+    if (source.mainTexture || detailStrength <= 0) return source;
+    if (!ground_ || groundSource_ != &source) {
+        ground_ = std::make_shared<Material>(source);
+        ground_->mainTexture = Mottling(math::Clamp01(detailStrength));
+        groundSource_ = &source;
+    }
+    return *ground_;
+}
+
 Bounds Terrain::worldBounds() const {
     return mesh_ ? mesh_->bounds().Transformed(glm::translate(Matrix4x4(1), transform().position()))
                  : Bounds{};
@@ -112,7 +146,7 @@ void Terrain::Collect(RenderQueue& queue, const RenderView& view) {
     // Only the position moves a terrain: rotation and scale would break SampleHeight.
     const Matrix4x4 model = glm::translate(Matrix4x4(1), transform().position());
     if (!view.frustum.Intersects(mesh_->bounds().Transformed(model))) return;
-    queue.AddMesh(*mesh_, drawMaterial(), model);
+    queue.AddMesh(*mesh_, GroundMaterial(), model);
 }
 
 }  // namespace engine::render
@@ -136,4 +170,6 @@ LONGSHOT_REGISTER_TYPE(Terrain) {
     type.Field("steepColor", &Terrain::steepColor);
     type.Field("peakColor", &Terrain::peakColor);
     type.Field("peakHeight", &Terrain::peakHeight);
+    type.Field("detailStrength", &Terrain::detailStrength);
+    type.Field("uvTileSize", &Terrain::uvTileSize);
 }

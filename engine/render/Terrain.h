@@ -31,6 +31,10 @@ public:
     Color steepColor{0.42f, 0.39f, 0.34f};
     Color peakColor{0.95f, 0.96f, 0.98f};
     float peakHeight = 0.85f;  // fraction of size.y where the peak colour starts
+    // Without a texture of its own the ground gets a generated mottling, repeated every
+    // uvTileSize metres, so flat ground does not look painted.
+    float detailStrength = 0.25f;
+    float uvTileSize = 6;
 
     // The terrain most recently enabled, as Terrain.activeTerrain.
     static Terrain* activeTerrain();
@@ -56,7 +60,11 @@ private:
     Color ColorAt(const Vector3& p, const Vector3& n) const;
 
     std::vector<float> heights_;
+    const Material& GroundMaterial();
+
     std::shared_ptr<Mesh> mesh_;
+    std::shared_ptr<Material> ground_;  // the draw material with the mottling added
+    const Material* groundSource_ = nullptr;
 };
 
 // The active terrain's height at a world x, z; 0 with no terrain.
