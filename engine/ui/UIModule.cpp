@@ -1,9 +1,55 @@
 #include "engine/ui/UIModule.h"
 
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
+
+void UIModule::PreUpdate() {
+    if (!Engine::Module<InputModule>()) return;  // headless: only injected pointers
+    // Touches first: on desktop the held mouse already comes as finger 0.
+    if (Input::touchCount() > 0)
+        RouteTouches();
+    else
+        RouteMouse();
+}
+
+void UIModule::RouteTouches() {
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch t = Input::GetTouch(i);
+        PointerEvent e{PointerEvent::Type::Move, t.fingerId, t.position, true};
+        switch (t.phase) {
+            case TouchPhase::Began:
+                e.type = PointerEvent::Type::Down;
+                break;
+            case TouchPhase::Moved:
+                e.type = PointerEvent::Type::Move;
+                break;
+            case TouchPhase::Stationary:
+                continue;
+            case TouchPhase::Ended:
+                e.type = PointerEvent::Type::Up;
+                break;
+            case TouchPhase::Canceled:
+                e.type = PointerEvent::Type::Cancel;
+                break;
+        }
+        events_.Inject(e);
+    }
+}
+
+void UIModule::RouteMouse() {
+    const Vector2 mouse(Input::mousePosition());
+    const int id = PointerEventData::kMouse;
+    if (Input::GetMouseButtonDown(0))
+        events_.Inject({PointerEvent::Type::Down, id, mouse, false});
+    else if (lastMouse_ && mouse != *lastMouse_)
+        events_.Inject({PointerEvent::Type::Move, id, mouse, false});
+    if (Input::GetMouseButtonUp(0)) events_.Inject({PointerEvent::Type::Up, id, mouse, false});
+    lastMouse_ = mouse;
+}
 
 void UIModule::Render() {
     const int width = Screen::width(), height = Screen::height();

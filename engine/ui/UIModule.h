@@ -2,7 +2,10 @@
 // Frame step 6 for the UI: after the scene cameras (add this module after the RenderModule),
 // every enabled root canvas is fitted to the screen and drawn through the renderer's 2D path,
 // in sorting order. Headless runs draw into the null device, so layout and pointer ray casts
-// work the same without a window. The module owns the event system that pointers go through.
+// work the same without a window. The module owns the event system that pointers go through:
+// at step 3, before the frame's Update, it hands the event system this frame's touches from
+// Input, or, when no finger is down, the mouse (its moves for hovering and its left button).
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -14,6 +17,7 @@ namespace engine::ui {
 
 class UIModule : public EngineModule {
 public:
+    void PreUpdate() override;
     void Render() override;
     void SceneUnloading(Scene& scene) override;
 
@@ -22,7 +26,11 @@ public:
     int drawnGraphics() const { return drawn_; }
 
 private:
+    void RouteTouches();
+    void RouteMouse();
+
     EventSystem events_;
+    std::optional<Vector2> lastMouse_;  // none until the first frame with input
     render::UIBatch batch_;
     std::vector<CanvasElement> elements_;
     int drawn_ = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -199,4 +200,43 @@ TEST_F(ControlsTest, ToggleFlipsOnClickAndShowsItsMark) {
     TapAt({30, 570});
     EXPECT_EQ(menu->calls, (Calls{"sound off", "sound on"}));
     EXPECT_TRUE(At<Image>("Canvas/Sound/Check")->enabled());
+}
+
+namespace {
+
+class ControlsWithInputTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        input = &world.engine().AddModule<InputModule>();
+    }
+    InputModule* input = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ControlsWithInputTest, FingersFromInputReachTheControls) {
+    input->InjectTouch(4, TouchPhase::Began, {740, 60});
+    world.Step();
+    EXPECT_EQ(menu->calls, (Calls{"Fire"}));
+    input->InjectTouch(4, TouchPhase::Ended, {740, 60});
+    input->InjectTouch(5, TouchPhase::Began, {400, 300});
+    world.Step();
+    input->InjectTouch(5, TouchPhase::Ended, {400, 300});
+    world.Step(1.0 / 60, 2);
+    EXPECT_EQ(menu->calls, (Calls{"Fire", "BtnPlay"}));
+}
+
+TEST_F(ControlsWithInputTest, AMouseClickIsOneClick) {
+    input->InjectMouseMove({400, 300});
+    world.Step();
+    input->InjectMouseButton(0, true);
+    world.Step();
+    input->InjectMouseButton(0, false);
+    world.Step(1.0 / 60, 2);
+    EXPECT_EQ(menu->calls, (Calls{"BtnPlay"}));
+    input->InjectMouseMove({400, 180});
+    world.Step();
+    world.Step(0.2);  // the highlight fades in from the frame the mouse arrived
+    EXPECT_EQ(At<Image>("Canvas/Level3")->tint(), ColorBlock{}.highlightedColor);
 }
