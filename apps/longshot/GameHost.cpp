@@ -5,18 +5,26 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL2/SDL_events.h>
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/KeyCode.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/window/WindowModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIModule.h"
 
 namespace longshot {
 namespace fs = std::filesystem;
@@ -72,7 +80,16 @@ bool GameHost::Boot() {
 void GameHost::AddModules() {
     engine_->AddModule<engine::AudioModule>(options_.headless);
     engine_->AddModule<engine::render::RenderModule>();
-    if (options_.headless) return;
+    if (!options_.headless) OpenWindow();
+    input_ = &engine_->AddModule<engine::InputModule>();
+    if (windowed_) {
+        auto& window = engine_->GetModule<engine::platform::WindowModule>()->window();
+        window.AddEventHandler([this](const SDL_Event& e) { input_->HandleSdlEvent(e); });
+    }
+    engine_->AddModule<engine::ui::UIModule>();
+}
+
+void GameHost::OpenWindow() {
     auto window = engine::platform::Window::Open({.fullscreen = options_.fullscreen});
     if (window && engine::platform::WindowModule::InstallRenderer(*window)) {
         engine_->AddModule<engine::platform::WindowModule>(std::move(window));
@@ -145,16 +162,29 @@ bool GameHost::quitRequested() const {
 }
 
 std::string GameHost::Tap(const std::string& path) {
-    if (!engine::GameObject::Find(path)) return "found no active object at \"" + path + "\"";
-    return "tapping needs the UI, which this build does not have";
+    engine::GameObject* go = engine::GameObject::Find(path);
+    if (!go) return "found no active object at \"" + path + "\"";
+    auto* rect = dynamic_cast<engine::ui::RectTransform*>(&go->transform());
+    if (!rect) return "\"" + path + "\" is not a UI object";
+    const engine::Vector2 point = engine::ui::ScreenCenterOf(*rect);
+    if (!engine::ui::TapAt(point)) {
+        const engine::GameObject* top = engine::ui::EventSystem::current()->RaycastTop(point);
+        return "nothing at the centre of \"" + path + "\" takes a tap" +
+               (top ? "; \"" + top->name() + "\" is on top there" : std::string());
+    }
+    return {};
 }
 
-std::string GameHost::Key(const std::string&, bool) {
-    return "keys need the input module, which this build does not have";
+std::string GameHost::Key(const std::string& key, bool down) {
+    const engine::KeyCode code = engine::KeyCodeFromName(key);
+    if (code == engine::KeyCode::None) return "unknown key \"" + key + "\"";
+    input_->InjectKey(code, down);
+    return {};
 }
 
-std::string GameHost::Axis(const std::string&, float) {
-    return "axes need the on-screen controls, which this build does not have";
+std::string GameHost::Axis(const std::string& name, float value) {
+    input_->SetVirtualAxis(name, value);
+    return {};
 }
 
 std::string GameHost::LookAt(const std::string& path) {
@@ -174,8 +204,13 @@ std::string GameHost::Screenshot(const std::string& file) {
 }
 
 std::optional<std::string> GameHost::TextAt(const std::string& path, std::string& problem) {
-    problem = engine::GameObject::Find(path) ? "texts need the UI, which this build does not have"
-                                             : "found no active object at \"" + path + "\"";
+    engine::GameObject* go = engine::GameObject::Find(path);
+    if (!go) {
+        problem = "found no active object at \"" + path + "\"";
+        return std::nullopt;
+    }
+    if (auto* text = go->GetComponent<engine::ui::Text>()) return text->text;
+    problem = "\"" + path + "\" has no text";
     return std::nullopt;
 }
 

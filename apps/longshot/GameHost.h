@@ -9,6 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
+namespace engine {
+class InputModule;
+}
+
 namespace longshot {
 
 // Puts the engine and its modules together, boots the first scene and runs the frame loop:
@@ -34,6 +38,7 @@ public:
 private:
     bool Boot();
     void AddModules();
+    void OpenWindow();
     int RunBench(long frames);
     int RunScript();
     int RunFrames();
@@ -44,6 +49,7 @@ private:
     engine::SteadyClock steadyClock_;
     bool manual_;
     bool windowed_ = false;
+    engine::InputModule* input_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
 };
 
