@@ -147,7 +147,7 @@ void Image::DrawRadial(UIDrawContext& context, const Rect& r, float amount) cons
 LONGSHOT_REGISTER_TYPE(Image) {
     type.Base<Graphic>();
     type.Field("sprite", &Image::sprite);
-    type.Field("type", &Image::type);
+    type.Field("imageType", &Image::type);  // "type" names the component in scene files
     type.Field("fillMethod", &Image::fillMethod);
     type.Field("fillOrigin", &Image::fillOrigin);
     type.Field("fillAmount", &Image::fillAmount);

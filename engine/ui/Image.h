@@ -9,7 +9,7 @@ namespace engine::ui {
 // A coloured rectangle, optionally showing a sprite: whole (Simple), nine-sliced by the
 // sprite's border (Sliced), or cut to a fraction (Filled: a bar that grows from one edge, or a
 // clock-hand sweep). Without a sprite it is a plain colour, with rounded corners when
-// `cornerRadius` is set.
+// `cornerRadius` is set. Scene files write the type as "imageType" ("type" names the component).
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };

@@ -1,0 +1,155 @@
+// The UI drawn by the GL backend offscreen, checked at the pixels where the layout puts things.
+// Set LONGSHOT_RENDER_OUT to a folder to keep the screenshots.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/Screen.h"
+#include "engine/platform/window/WindowModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIModule.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    // x from the left, y from the bottom, as screen points are.
+    Color At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 4;
+        return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, 1};
+    }
+};
+
+float Difference(const Color& a, const Color& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+std::filesystem::path OutputFolder() {
+    if (const char* out = std::getenv("LONGSHOT_RENDER_OUT")) return out;
+    return std::filesystem::temp_directory_path() / "longshot-ui-render-tests";
+}
+
+const Color kBackground{0, 0, 0};
+const Color kPanel{0.93f, 0.94f, 0.96f};
+const Color kButton{0.18f, 0.72f, 0.36f};
+const Color kFill{1.0f, 0.55f, 0.1f};
+
+// On a 640×360 screen with no camera (black): a 400×260 panel at the centre (120..520 by
+// 50..310) holding a title text across its top, a 200×64 rounded button at its bottom
+// (220..420 by 70..134) and a 60×60 radial fill on its left (150..210 by 150..210), a third
+// full from the top, clockwise.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Canvas", "rect": true, "components": [{"type": "Canvas"}], "children": [
+    {"name": "Panel", "rect": true, "transform": {"sizeDelta": [400, 260]},
+     "components": [{"type": "Image", "color": [0.93, 0.94, 0.96], "cornerRadius": 20}],
+     "children": [
+      {"name": "Title", "rect": true, "transform": {"anchorMin": [0, 1], "anchorMax": [1, 1],
+        "pivot": [0.5, 1], "sizeDelta": [-40, 70], "anchoredPosition": [0, -16]},
+       "components": [{"type": "Text", "text": "Longshot", "fontSize": 44, "fontStyle": "Bold",
+         "alignment": "MiddleCenter", "color": [0.1, 0.14, 0.2]}]},
+      {"name": "Button", "rect": true, "transform": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+        "pivot": [0.5, 0], "sizeDelta": [200, 64], "anchoredPosition": [0, 20]},
+       "components": [{"type": "Image", "color": [0.18, 0.72, 0.36], "cornerRadius": 24},
+                      {"type": "Button"}]},
+      {"name": "Ring", "rect": true, "transform": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
+        "pivot": [0, 0.5], "sizeDelta": [60, 60], "anchoredPosition": [30, 0]},
+       "components": [{"type": "Image", "color": [1, 0.55, 0.1], "imageType": "Filled",
+         "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 0.3333}]}]}]}]})";
+
+class UIRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto window = platform::Window::Open({.width = 640, .height = 360, .vsync = false});
+        ASSERT_TRUE(window) << "no offscreen GL window";
+        ASSERT_TRUE(platform::WindowModule::InstallRenderer(*window));
+        world_.engine().AddModule<render::RenderModule>();
+        world_.engine().AddModule<UIModule>();
+        world_.engine().AddModule<platform::WindowModule>(std::move(window));
+        ASSERT_TRUE(world_.LoadSceneJson(kScene));
+        world_.Step();
+    }
+
+    Picture Shoot(const std::string& name) {
+        const auto path = OutputFolder() / name;
+        render::RequestScreenshot(path);
+        world_.Step();
+        Picture picture;
+        int channels = 0;
+        stbi_uc* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
+        EXPECT_TRUE(data) << path;
+        if (data) {
+            picture.rgba.assign(data,
+                                data + static_cast<size_t>(picture.width) * picture.height * 4);
+            stbi_image_free(data);
+        }
+        return picture;
+    }
+    // Pixels in [x0, x1) × [y0, y1) that differ from `from` by more than a little.
+    static int CountDifferent(const Picture& p, int x0, int y0, int x1, int y1, const Color& from) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += Difference(p.At(x, y), from) > 0.1f;
+        return n;
+    }
+    GameObject* Find(const char* path) { return world_.engine().activeScene().FindPath(path); }
+
+    testing_support::TestWorld world_;
+};
+
+}  // namespace
+
+TEST_F(UIRenderTest, PanelButtonAndFillDrawInsideTheirRectanglesOnly) {
+    const Picture p = Shoot("ui-panel.png");
+    ASSERT_EQ(p.width, 640);
+    EXPECT_LT(Difference(p.At(5, 5), kBackground), 0.02f);
+    EXPECT_LT(Difference(p.At(125, 55), kBackground), 0.1f);  // the panel's corner is round
+    EXPECT_LT(Difference(p.At(160, 160), kPanel), 0.02f);
+    EXPECT_EQ(CountDifferent(p, 0, 0, 640, 48, kBackground), 0);  // nothing below the panel
+    EXPECT_EQ(CountDifferent(p, 0, 312, 640, 360, kBackground), 0);
+    EXPECT_LT(Difference(p.At(320, 102), kButton), 0.02f);
+    EXPECT_LT(Difference(p.At(222, 72), kPanel), 0.1f);  // the button's corner shows the panel
+    // Radial fill from the top, clockwise: the upper right part is filled, the left is not.
+    EXPECT_LT(Difference(p.At(200, 200), kFill), 0.05f);
+    EXPECT_LT(Difference(p.At(160, 190), kPanel), 0.05f);
+    EXPECT_LT(Difference(p.At(180, 155), kPanel), 0.05f);
+}
+
+TEST_F(UIRenderTest, TextDrawsAntiAliasedLettersInItsRectangle) {
+    const Picture p = Shoot("ui-text.png");
+    const int letters = CountDifferent(p, 140, 224, 500, 294, kPanel);
+    EXPECT_GT(letters, 1500);  // a 44-unit bold word
+    // Edges of letters blend: some pixels are between the panel and the ink.
+    int partial = 0;
+    for (int y = 224; y < 294; ++y)
+        for (int x = 140; x < 500; ++x) {
+            const float d = Difference(p.At(x, y), kPanel);
+            partial += d > 0.15f && d < 0.6f;
+        }
+    EXPECT_GT(partial, 100);
+    // Centred: about as much ink left of the middle as right of it.
+    const int left = CountDifferent(p, 140, 224, 320, 294, kPanel);
+    EXPECT_NEAR(left, letters / 2, letters / 8);
+    EXPECT_EQ(CountDifferent(p, 230, 140, 500, 220, kPanel), 0);  // nothing between text and button
+}
+
+TEST_F(UIRenderTest, GroupAlphaAndTintBlendWithWhatIsBelow) {
+    Find("Canvas/Panel/Button")->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    const Picture p = Shoot("ui-alpha.png");
+    const Color half = Lerp(kPanel, kButton, 0.5f);
+    EXPECT_LT(Difference(p.At(320, 102), half), 0.03f);
+    Find("Canvas")->GetComponent<Canvas>()->SetEnabled(false);
+    const Picture none = Shoot("ui-disabled.png");
+    EXPECT_EQ(CountDifferent(none, 0, 0, 640, 360, kBackground), 0);
+}
