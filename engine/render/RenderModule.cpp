@@ -66,16 +66,11 @@ void RenderModule::RenderCamera(RenderDevice& device, const Camera& camera) {
     const FrameState frame = FrameFor(camera);
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
+        case CameraClearFlags::Depth:
             device.Clear(nullptr, true);
-            device.DrawSky(
-                RenderSettings::skybox ? *RenderSettings::skybox : RenderSettings::DefaultSkybox(),
-                frame);
             break;
         case CameraClearFlags::SolidColor:
             device.Clear(&camera.backgroundColor, true);
-            break;
-        case CameraClearFlags::Depth:
-            device.Clear(nullptr, true);
             break;
         case CameraClearFlags::Nothing:
             break;
@@ -94,7 +89,13 @@ void RenderModule::RenderCamera(RenderDevice& device, const Camera& camera) {
             view.frustum.Intersects(draw.mesh->bounds().Transformed(draw.matrix)))
             queue_.AddMesh(*draw.mesh, *draw.material, draw.matrix);
     }
-    queue_.Draw(device, frame);
+    queue_.DrawOpaque(device, frame);
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        device.DrawSky(
+            RenderSettings::skybox ? *RenderSettings::skybox : RenderSettings::DefaultSkybox(),
+            frame);
+    }
+    queue_.DrawBlended(device, frame);
 }
 
 void RenderModule::FrameEnd() {

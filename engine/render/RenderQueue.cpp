@@ -49,7 +49,7 @@ int RenderQueue::batchCount() const {
     return n + static_cast<int>(dynamic_.size());
 }
 
-void RenderQueue::Draw(RenderDevice& device, const FrameState& frame) {
+void RenderQueue::DrawOpaque(RenderDevice& device, const FrameState& frame) {
     std::erase_if(batches_, [](const auto& entry) { return entry.second.instances.empty(); });
     order_.clear();
     for (const auto& [key, batch] : batches_) order_.push_back(&batch);
@@ -68,6 +68,9 @@ void RenderQueue::Draw(RenderDevice& device, const FrameState& frame) {
                            {indices_.data() + item.firstIndex, item.indexCount}, *item.material,
                            frame);
     }
+}
+
+void RenderQueue::DrawBlended(RenderDevice& device, const FrameState& frame) {
     for (const Batch* batch : order_) {
         if (batch->material->Transparent())
             device.DrawMeshInstanced(*batch->mesh, *batch->material, batch->instances, frame);

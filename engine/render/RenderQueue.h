@@ -42,7 +42,10 @@ public:
     void EndDynamic();
 
     void Clear();
-    void Draw(RenderDevice& device, const FrameState& frame);
+    // Opaque work first; the sky goes between the two, where the depth test spares it the
+    // pixels already covered.
+    void DrawOpaque(RenderDevice& device, const FrameState& frame);
+    void DrawBlended(RenderDevice& device, const FrameState& frame);
     int batchCount() const;
 
 private:

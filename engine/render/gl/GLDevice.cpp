@@ -237,7 +237,8 @@ void GLDevice::DrawSky(const Material& sky, const FrameState& frame) {
     const FogSettings& fog = frame.fog;
     glUniform4f(p.Uniform("uFogColor"), fog.color.r, fog.color.g, fog.color.b,
                 fog.enabled ? 1.0f : 0.0f);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane behind everything drawn so far: only uncovered pixels run the shader.
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
