@@ -53,14 +53,20 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& path) {
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load_thread(1);
     stbi_uc* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) return false;
     width_ = w;
     height_ = h;
     format_ = TextureFormat::RGBA32;
-    pixels_.assign(data, data + static_cast<size_t>(w) * h * 4);
+    // Files run top-down; our rows start at the bottom. Flipped here rather than through stb's
+    // flip setting, which would change every other image load on this thread.
+    const size_t row = static_cast<size_t>(w) * 4;
+    pixels_.resize(row * h);
+    for (int y = 0; y < h; ++y) {
+        const stbi_uc* src = data + row * (h - 1 - y);
+        std::copy(src, src + row, pixels_.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
     stbi_image_free(data);
     Apply();
     return true;

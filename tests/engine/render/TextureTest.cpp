@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,15 @@ TEST(TextureTest, DecodedImagesKeepRowZeroAtTheBottom) {
     EXPECT_EQ(texture.GetPixel(0, 0), (Color{1, 0, 0, 1}));
     EXPECT_EQ(texture.GetPixel(0, 1), (Color{0, 1, 0, 1}));
     EXPECT_NE(texture.version(), version);  // the device uploads it again
+
+    // Other image loads on this thread still see the file's own row order.
+    const auto bytes = ReadAll(path);
+    int w = 0, h = 0, n = 0;
+    stbi_uc* raw =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw[1], 255);  // green first
+    stbi_image_free(raw);
 }
 
 TEST(TextureTest, BytesThatAreNoImageLeaveTheTextureAsItWas) {
