@@ -43,8 +43,13 @@ public:
     // outside the grid the edge is extended.
     float SampleHeight(float worldX, float worldZ) const;
     float SampleHeight(const Vector3& world) const { return SampleHeight(world.x, world.z); }
-    // Local heights, resolution × resolution, rows along x, one row per z step.
+    // Local heights, resolution × resolution, rows along x, one row per z step: with cellSize()
+    // this is the grid a TerrainCollider takes (SetHeights(resolution, resolution, cellSize(),
+    // heights())) to collide with exactly the surface drawn.
     const std::vector<float>& heights() const { return heights_; }
+    Vector2 cellSize() const {
+        return Vector2{size.x, size.z} / static_cast<float>(resolution - 1);
+    }
     // Rebuilds the grid and the mesh from the fields.
     void Generate();
 

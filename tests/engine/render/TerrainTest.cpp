@@ -28,6 +28,7 @@ protected:
 TEST_F(TerrainTest, SampleHeightHitsTheGridPointsAndTheMeshTriangles) {
     Terrain* t = Add(3, {10, 5, -20});
     const float dx = 100.0f / 32, dz = 80.0f / 32;
+    EXPECT_EQ(t->cellSize(), (Vector2{dx, dz}));
     for (int z : {0, 7, 32}) {
         for (int x : {0, 13, 32}) {
             EXPECT_NEAR(t->SampleHeight(10 + x * dx, -20 + z * dz),
