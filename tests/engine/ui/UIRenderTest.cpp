@@ -22,6 +22,10 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
+struct Vector2i {
+    int x = 0, y = 0;
+};
+
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
@@ -152,4 +156,60 @@ TEST_F(UIRenderTest, GroupAlphaAndTintBlendWithWhatIsBelow) {
     Find("Canvas")->GetComponent<Canvas>()->SetEnabled(false);
     const Picture none = Shoot("ui-disabled.png");
     EXPECT_EQ(CountDifferent(none, 0, 0, 640, 360, kBackground), 0);
+}
+
+namespace {
+
+// The showcase scene with its UI panel on the left, on a 640×360 screen (canvas scale 0.5).
+class ShowcaseUIRenderTest : public UIRenderTest {
+protected:
+    void SetUp() override {
+        auto window = platform::Window::Open({.width = 640, .height = 360, .vsync = false});
+        ASSERT_TRUE(window) << "no offscreen GL window";
+        ASSERT_TRUE(platform::WindowModule::InstallRenderer(*window));
+        world_.engine().AddModule<render::RenderModule>();
+        world_.engine().AddModule<UIModule>();
+        world_.engine().AddModule<platform::WindowModule>(std::move(window));
+        ASSERT_TRUE(world_.LoadScene("Showcase"));
+        world_.Step(1.0 / 60.0, 10);
+    }
+    // A point of the object's rectangle: fx, fy are fractions across it.
+    Vector2i PointIn(const char* path, float fx, float fy) {
+        const auto c = static_cast<RectTransform&>(Find(path)->transform()).worldCorners();
+        return {static_cast<int>(c[0].x + (c[2].x - c[0].x) * fx),
+                static_cast<int>(c[0].y + (c[2].y - c[0].y) * fy)};
+    }
+    int WhiteIn(const Picture& p, const char* path) {
+        const Vector2i a = PointIn(path, 0, 0), b = PointIn(path, 1, 1);
+        int n = 0;
+        for (int y = a.y; y < b.y; ++y)
+            for (int x = a.x; x < b.x; ++x) {
+                const Color c = p.At(x, y);
+                n += std::min({c.r, c.g, c.b}) > 0.85f;
+            }
+        return n;
+    }
+};
+
+Color At(const Picture& p, Vector2i at) {
+    return p.At(at.x, at.y);
+}
+
+}  // namespace
+
+TEST_F(ShowcaseUIRenderTest, ThePanelShowsTextImagesAButtonAndASlider) {
+    EXPECT_FALSE(world_.log().Contains("unknown"));
+    const Picture p = Shoot("showcase-ui.png");
+    const Color green{0.18f, 0.8f, 0.44f}, orange{1, 0.6f, 0.18f};
+    EXPECT_LT(Difference(At(p, PointIn("Canvas/Panel/Play", 0.12f, 0.5f)), green), 0.05f);
+    EXPECT_GT(WhiteIn(p, "Canvas/Panel/Play"), 150);  // the label's letters
+    EXPECT_GT(WhiteIn(p, "Canvas/Panel/Title"), 300);
+    EXPECT_GT(WhiteIn(p, "Canvas/Panel/Quota Value"), 80);
+    EXPECT_LT(Difference(At(p, PointIn("Canvas/Panel/Quota", 0.8f, 0.75f)), orange), 0.05f);
+    EXPECT_LT(Difference(At(p, PointIn("Canvas/Panel/Zoom/Handle", 0.5f, 0.5f)), Color::White()),
+              0.02f);
+    EXPECT_LT(Difference(At(p, PointIn("Canvas/Panel/Zoom/Fill", 0.3f, 0.5f)), orange), 0.05f);
+    const Color panel = At(p, PointIn("Canvas/Panel", 0.5f, 0.32f));
+    EXPECT_LT(std::max({panel.r, panel.g, panel.b}), 0.3f);
+    EXPECT_EQ(WhiteIn(p, "Canvas/Panel/Health Label"), 0);  // grey text, no white
 }
