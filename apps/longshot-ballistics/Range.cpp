@@ -1,10 +1,13 @@
 #include "apps/longshot-ballistics/Range.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace ballistics_cli {
 
 Range::Range(const RangeSettings& settings) : engine_(std::make_unique<engine::Engine>(clock_)) {
+    // Open air: a world without colliders, so every ray of the flight is really cast.
+    engine_->AddModule<engine::PhysicsWorld>();
     engine::GameObject* muzzle = engine::GameObject::Create("Muzzle");
     muzzle->transform().SetEulerAngles({-settings.elevation, 0.0f, 0.0f});
     engine::GameObject* holder = engine::GameObject::Create("SniperAndBallisticsSystem");

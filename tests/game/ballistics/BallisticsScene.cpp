@@ -1,6 +1,8 @@
 #include "tests/game/ballistics/BallisticsScene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace game::testing {
 
@@ -23,6 +25,14 @@ HitRecorder::HitRecorder() {
     }));
 }
 
+engine::GameObject* AddBox(const std::string& name, const engine::Vector3& center,
+                           const engine::Vector3& size) {
+    engine::GameObject* box = engine::GameObject::Create(name);
+    box->transform().SetPosition(center);
+    AddPhysics<engine::BoxCollider>(*box, "BoxCollider")->SetSize(size);
+    return box;
+}
+
 std::shared_ptr<BulletProperties> MakeBullet(float muzzleVelocity, float mass) {
     auto bullet = std::make_shared<BulletProperties>();
     bullet->m_muzzleVelocityInMetric = muzzleVelocity;
@@ -31,6 +41,8 @@ std::shared_ptr<BulletProperties> MakeBullet(float muzzleVelocity, float mass) {
 }
 
 void BallisticsTest::SetUp() {
+    if (!world.engine().GetModule<engine::PhysicsWorld>())
+        world.engine().AddModule<engine::PhysicsWorld>();
     world.Step();  // the first frame has no frame time; start the clock running
     muzzle = world.Create("Muzzle");
     systemObject = world.Create("Ballistics");

@@ -25,10 +25,22 @@ private:
     std::vector<engine::Subscription> subscriptions_;
 };
 
+// Adds a physics component by its registered name: the physics headers leave Bullet's types
+// incomplete, so AddComponent<T>() cannot be instantiated outside the physics library.
+template <class T>
+T* AddPhysics(engine::GameObject& object, std::string_view type) {
+    return dynamic_cast<T*>(object.AddComponent(type));
+}
+
+// An active object with a box collider of that size centred there.
+engine::GameObject* AddBox(const std::string& name, const engine::Vector3& center,
+                           const engine::Vector3& size);
+
 // A bullet with the new-asset defaults apart from its speed and mass.
 std::shared_ptr<BulletProperties> MakeBullet(float muzzleVelocity = 800.0f, float mass = 10.0f);
 
-// A scene with the ballistic system and a muzzle at the origin looking along +z.
+// A scene with a physics world, the ballistic system and a muzzle at the origin looking along
+// +z.
 class BallisticsTest : public ::testing::Test {
 protected:
     void SetUp() override;
