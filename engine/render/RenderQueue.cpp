@@ -43,12 +43,6 @@ void RenderQueue::Clear() {
     indices_.clear();
 }
 
-int RenderQueue::batchCount() const {
-    int n = 0;
-    for (const auto& [key, batch] : batches_) n += batch.instances.empty() ? 0 : 1;
-    return n + static_cast<int>(dynamic_.size());
-}
-
 void RenderQueue::DrawOpaque(RenderDevice& device, const FrameState& frame) {
     std::erase_if(batches_, [](const auto& entry) { return entry.second.instances.empty(); });
     order_.clear();

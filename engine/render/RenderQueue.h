@@ -46,7 +46,6 @@ public:
     // pixels already covered.
     void DrawOpaque(RenderDevice& device, const FrameState& frame);
     void DrawBlended(RenderDevice& device, const FrameState& frame);
-    int batchCount() const;
 
 private:
     struct Batch {

@@ -98,11 +98,4 @@ void Texture2D::Fill(const Color& c) {
         for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
 }
 
-void Texture2D::Resize(int width, int height) {
-    width_ = std::max(width, 1);
-    height_ = std::max(height, 1);
-    pixels_.assign(static_cast<size_t>(width_) * height_ * BytesPerPixel(), 0);
-    Apply();
-}
-
 }  // namespace engine::render

@@ -39,7 +39,6 @@ public:
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
     void Fill(const Color& c);
-    void Resize(int width, int height);
     void Apply() { ++version_; }
 
     FilterMode filterMode = FilterMode::Bilinear;

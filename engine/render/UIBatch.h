@@ -57,7 +57,6 @@ public:
 
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
-    int commandCount() const { return static_cast<int>(commands_.size()); }
 
 private:
     UIDrawCommand& CommandFor(const Texture2D* texture);

@@ -7,7 +7,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <string_view>
 
 namespace engine::platform {
 namespace {
@@ -37,7 +36,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<Window> window(new Window());
-    window->offscreen_ = std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen";
     window->window_ =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(settings.width, 1), std::max(settings.height, 1), flags);
@@ -54,7 +52,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     // Adaptive vsync first; plain vsync where the driver lacks it.
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
-    window->fullscreen_ = settings.fullscreen;
     window->gles_ = settings.gles;
     window->UpdateSize();
     window->lastPresent_ = SDL_GetPerformanceCounter();
@@ -124,15 +121,6 @@ void Window::Present() {
         return;
     }
     lastPresent_ = SDL_GetPerformanceCounter();
-}
-
-void Window::SetFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
-        return;
-    }
-    fullscreen_ = fullscreen;
-    UpdateSize();
 }
 
 }  // namespace engine::platform

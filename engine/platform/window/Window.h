@@ -43,11 +43,8 @@ public:
     // frame rate (vsync alone paces it otherwise).
     void Present();
 
-    void SetFullscreen(bool fullscreen);
-    bool fullscreen() const { return fullscreen_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    bool offscreen() const { return offscreen_; }
     bool gles() const { return gles_; }
     SDL_Window* native() const { return window_; }
 
@@ -58,8 +55,6 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    bool fullscreen_ = false;
-    bool offscreen_ = false;
     bool gles_ = false;
     int width_ = 0;
     int height_ = 0;
