@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, ThresholdTest,
                                            ThresholdCase{-0.001f, 0.0f, "PenetrationIn:Target"},
                                            ThresholdCase{1.0f, 1.0f, "Normal:Target"}));
 
-TEST_F(ContactTest, ExhaustedTracerPoolStillRaisesTheHits) {
+TEST_F(ContactTest, MissingTracerPoolStillRaisesTheHits) {
     system->m_tracersEnabled = true;  // no pool at all: every shot lacks a tracer
     Wall("Wall", 50, 1);
     HitRecorder hits;

@@ -100,6 +100,38 @@ TEST_F(BallisticsTest, LookupFindsNoSystemOnceItIsGone) {
     EXPECT_EQ(SniperAndBallisticsSystem::instance(), nullptr);
 }
 
+// Authoring mistakes are logged and the system carries on.
+TEST(SystemSetupTest, MissingZeroDistancesAndEnvironmentFallBackToTheBoreLine) {
+    testing_support::TestWorld world;
+    auto* muzzle = world.Create("Muzzle");
+    auto* holder = world.Create("Ballistics");
+    holder->SetActive(false);
+    auto* system = holder->AddComponent<SniperAndBallisticsSystem>();
+    system->m_fireTransform = &muzzle->transform();
+    system->m_tracersEnabled = false;
+    holder->SetActive(true);
+    EXPECT_TRUE(world.log().Contains("SniperAndBallisticsSystem has no zero distances"));
+    EXPECT_TRUE(world.log().Contains("SniperAndBallisticsSystem has no environment properties"));
+    ASSERT_NE(system->GlobalEnvironmentProperties(), nullptr);
+    EXPECT_EQ(system->GlobalEnvironmentProperties()->m_gravityInMetric, -9.81f);
+    EXPECT_EQ(system->CurrentZeroDistance(), 0.0f);
+    system->CycleZeroDistanceUp();
+    EXPECT_EQ(system->CurrentZeroDistance(), 0.0f);
+    auto bullet = MakeBullet();
+    system->ActivateBullet(bullet);
+    system->FireBallisticsBullet(bullet, nullptr, nullptr);
+    EXPECT_EQ(world.engine().routines().Count(), 1u);
+}
+
+TEST_F(BallisticsTest, ShotWithoutAFireTransformIsDropped) {
+    auto bullet = MakeBullet();
+    system->ActivateBullet(bullet);
+    system->m_fireTransform = nullptr;
+    system->FireBallisticsBullet(bullet, nullptr, nullptr);
+    EXPECT_TRUE(world.log().Contains("SniperAndBallisticsSystem has no fire transform"));
+    EXPECT_EQ(world.engine().routines().Count(), 0u);
+}
+
 TEST_F(BallisticsTest, BulletWithoutZeroAnglesIsRefused) {
     auto bullet = MakeBullet();
     system->FireBallisticsBullet(bullet, nullptr, nullptr);

@@ -90,6 +90,17 @@ TEST_F(TracerTest, ExhaustedPoolLeavesTheSecondShotWithoutATracer) {
     EXPECT_FALSE(Tracer()->activeSelf());
 }
 
+TEST_F(TracerTest, ShotWithoutAFreeTracerStillRaisesItsHits) {
+    game::testing::AddBox("Wall", Vector3(0, 0, 40.5f), Vector3(20, 20, 1));
+    game::testing::HitRecorder hits;
+    auto bullet = game::testing::MakeBullet();
+    Fire(bullet);
+    Fire(bullet);
+    StepUntilIdle();
+    EXPECT_EQ(hits.names, (std::vector<std::string>{"Normal:Wall", "Any", "Normal:Wall", "Any"}));
+    EXPECT_EQ(counter->enabled, 1);
+}
+
 TEST_F(TracerTest, LookAheadNeverTakesATracerAndItsRerunDoes) {
     system->m_bulletTimeEnabled = true;
     auto started = SniperAndBallisticsSystem::EBulletTimeStarted.Subscribe(
