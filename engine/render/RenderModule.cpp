@@ -19,13 +19,7 @@ std::function<void()>& Presenter() {
     return present;
 }
 
-}  // namespace
-
-void RenderModule::SetPresenter(std::function<void()> present) {
-    Presenter() = std::move(present);
-}
-
-FrameState RenderModule::FrameFor(const Camera& camera) {
+FrameState FrameFor(const Camera& camera) {
     FrameState f;
     f.view = camera.worldToCameraMatrix();
     f.projection = camera.projectionMatrix();
@@ -41,6 +35,12 @@ FrameState RenderModule::FrameFor(const Camera& camera) {
     f.ambient = RenderSettings::ambientLight;
     f.fog = RenderSettings::fogSettings();
     return f;
+}
+
+}  // namespace
+
+void RenderModule::SetPresenter(std::function<void()> present) {
+    Presenter() = std::move(present);
 }
 
 void RenderModule::Render() {

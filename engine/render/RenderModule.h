@@ -23,8 +23,6 @@ public:
     // Totals of the last frame's scene cameras (UI not included).
     const RenderStats& stats() const { return stats_; }
 
-    static FrameState FrameFor(const Camera& camera);
-
 private:
     void RenderCamera(RenderDevice& device, const Camera& camera);
 
