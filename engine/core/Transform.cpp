@@ -7,8 +7,16 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+uint64_t gChangeCount = 0;
+}  // namespace
+
+uint64_t Transform::changeCount() {
+    return gChangeCount;
+}
 
 void Transform::MarkDirty() {
+    ++gChangeCount;
     hasChanged = true;
     if (dirty_) return;  // a dirty transform's descendants are dirty too
     dirty_ = true;

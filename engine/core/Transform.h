@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,9 @@ public:
 
     // Changes since the flag was last cleared (renderers and physics read it).
     bool hasChanged = true;
+    // Counts changes of every transform, so a consumer can tell at once that nothing moved
+    // since it last looked, without visiting its transforms.
+    static uint64_t changeCount();
 
 private:
     friend class GameObject;

@@ -1,0 +1,236 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletGlue.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactEvents.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Queries ask for the world many times a frame; the module lookup is cached per engine.
+struct CurrentWorld {
+    const Engine* engine = nullptr;
+    PhysicsWorld* world = nullptr;
+};
+CurrentWorld gCurrent;
+
+}  // namespace
+
+template <class T>
+void PhysicsWorld::SwapRemove(std::vector<T*>& list, T& item) {
+    T* last = list.back();
+    list[item.worldIndex_] = last;
+    last->worldIndex_ = item.worldIndex_;
+    list.pop_back();
+}
+
+PhysicsWorld::PhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get())),
+      contacts_(std::make_unique<ContactEvents>()) {
+    world_->setGravity(ToBt(gravity_));
+    // Static scenery keeps its boxes until it moves; only moving bodies are refitted per step.
+    world_->setForceUpdateAllAabbs(false);
+    gCurrent = {};
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    while (!colliders_.empty()) Remove(*colliders_.back());
+    while (!bodies_.empty()) Remove(*bodies_.back());
+    gCurrent = {};
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    if (!Engine::HasCurrent()) return nullptr;
+    const Engine& engine = Engine::Current();
+    if (gCurrent.engine != &engine) gCurrent = {&engine, engine.GetModule<PhysicsWorld>()};
+    return gCurrent.world;
+}
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    gravity_ = gravity;
+    world_->setGravity(ToBt(gravity));
+    for (Rigidbody* body : bodies_) body->ApplyGravity(gravity);
+}
+
+// ---- membership -------------------------------------------------------------------------------
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.world_) return;
+    collider.world_ = this;
+    collider.worldIndex_ = colliders_.size();
+    colliders_.push_back(&collider);
+    Place(collider);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider.world_ != this) return;
+    Unplace(collider);
+    contacts_->Forget(collider);
+    SwapRemove(colliders_, collider);
+    collider.world_ = nullptr;
+}
+
+void PhysicsWorld::Replace(Collider& collider) {
+    Unplace(collider);
+    Place(collider);
+}
+
+void PhysicsWorld::Add(Rigidbody& body) {
+    if (body.world_) return;
+    body.world_ = this;
+    body.worldIndex_ = bodies_.size();
+    bodies_.push_back(&body);
+    body.CreateBody(gravity_);
+    // Colliders already in the world below it now move with it.
+    for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>())
+        if (c->world_ == this && c->attached_ != &body && NearestBody(*c) == &body) Replace(*c);
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+    if (body.world_ != this) return;
+    std::vector<Collider*> released = body.children_;
+    released.insert(released.end(), body.triggers_.begin(), body.triggers_.end());
+    for (Collider* c : released) Unplace(*c);
+    body.DestroyBody();
+    SwapRemove(bodies_, body);
+    body.world_ = nullptr;
+    for (Collider* c : released) Place(*c);
+}
+
+Rigidbody* PhysicsWorld::NearestBody(const Collider& collider) const {
+    for (Transform* t = &collider.transform(); t; t = t->parent())
+        if (Rigidbody* body = t->gameObject().GetComponent<Rigidbody>();
+            body && body->world_ == this)
+            return body;
+    return nullptr;
+}
+
+void PhysicsWorld::Place(Collider& collider) {
+    const Vector3 scale = collider.transform().lossyScale();
+    Collider::Shape built = collider.BuildShape(scale);
+    collider.builtScale_ = scale;
+    if (!built.shape) return;
+    collider.shapeData_ = std::move(built.data);
+    collider.shape_ = std::move(built.shape);
+    collider.attached_ = collider.isCharacter() ? nullptr : NearestBody(collider);
+    if (collider.attached_ && !collider.isTrigger_)
+        collider.attached_->AddChild(collider);
+    else
+        AddOwnObject(collider);
+}
+
+void PhysicsWorld::AddOwnObject(Collider& collider) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(collider.shape_.get());
+    object->setUserPointer(&collider);
+    object->setUserIndex(kColliderObject);
+    object->setFriction(0.6f);
+    int filter = group::kStatic;
+    if (collider.isTrigger_ || collider.isCharacter()) {
+        // Kept awake so the pairs they report are refreshed every step.
+        object->setCollisionFlags(
+            btCollisionObject::CF_KINEMATIC_OBJECT |
+            (collider.isTrigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        object->setActivationState(DISABLE_DEACTIVATION);
+        filter = collider.isCharacter() ? group::kCharacter
+                 : collider.attached_   ? group::kBodyTrigger
+                                        : group::kStaticTrigger;
+    }
+    const Pose pose = collider.worldPose();
+    object->setWorldTransform(ToBt(pose));
+    collider.syncedPosition_ = pose.position;
+    collider.syncedRotation_ = pose.rotation;
+    world_->addCollisionObject(object.get(), filter, group::MaskOf(filter));
+    collider.object_ = std::move(object);
+    if (collider.attached_) collider.attached_->triggers_.push_back(&collider);
+}
+
+void PhysicsWorld::Unplace(Collider& collider) {
+    if (Rigidbody* body = collider.attached_) {
+        if (collider.inCompound_)
+            body->RemoveChild(collider);
+        else
+            std::erase(body->triggers_, &collider);
+    }
+    if (collider.object_) {
+        world_->removeCollisionObject(collider.object_.get());
+        collider.object_.reset();
+    }
+    collider.attached_ = nullptr;
+    collider.shape_.reset();
+    collider.shapeData_.reset();
+}
+
+void PhysicsWorld::SceneUnloading(Scene& scene) {
+    std::vector<Collider*> colliders;
+    for (Collider* c : colliders_)
+        if (c->gameObject().scene() == &scene) colliders.push_back(c);
+    for (Collider* c : colliders) Remove(*c);
+    std::vector<Rigidbody*> bodies;
+    for (Rigidbody* b : bodies_)
+        if (b->gameObject().scene() == &scene) bodies.push_back(b);
+    for (Rigidbody* b : bodies) Remove(*b);
+}
+
+// ---- transforms and steps ---------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    const uint64_t changes = Transform::changeCount();
+    if (changes == syncedChanges_) return;
+    // A body and its collider may share a transform, so flags are cleared only after both.
+    for (Rigidbody* body : bodies_)
+        if (body->transform().hasChanged) body->PushPose();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]->transform().hasChanged) SyncCollider(*colliders_[i]);
+    for (Rigidbody* body : bodies_) body->transform().hasChanged = false;
+    for (Collider* c : colliders_) c->transform().hasChanged = false;
+    syncedChanges_ = changes;
+}
+
+void PhysicsWorld::SyncCollider(Collider& collider) {
+    if (collider.transform().lossyScale() != collider.builtScale_) {
+        Replace(collider);
+        return;
+    }
+    if (collider.inCompound_) {
+        collider.attached_->MoveChild(collider);
+        return;
+    }
+    if (!collider.object_) return;
+    const Pose pose = collider.worldPose();
+    if (pose.position == collider.syncedPosition_ && pose.rotation == collider.syncedRotation_)
+        return;
+    collider.object_->setWorldTransform(ToBt(pose));
+    collider.syncedPosition_ = pose.position;
+    collider.syncedRotation_ = pose.rotation;
+    world_->updateSingleAabb(collider.object_.get());
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    ApplyPendingMoves();
+    SyncTransforms();
+    world_->stepSimulation(dt, 0, dt);
+    WriteBackBodies();
+    contacts_->Collect(*dispatcher_);
+    contacts_->Dispatch();
+}
+
+void PhysicsWorld::ApplyPendingMoves() {
+    for (Rigidbody* body : bodies_) body->ApplyPendingMove();
+}
+
+void PhysicsWorld::WriteBackBodies() {
+    for (Rigidbody* body : bodies_) body->PullPose();
+}
+
+}  // namespace engine
