@@ -8,6 +8,7 @@
 #include "game/state/BGMLoop.h"
 #include "game/state/GameManager.h"
 #include "game/state/LevelNumber.h"
+#include "game/state/NativeAd.h"
 #include "game/state/_SavedPrefs.h"
 #include "tests/support/TestWorld.h"
 
@@ -106,4 +107,21 @@ TEST_F(StateTest, TheFirstMusicHolderSurvivesReloadsAndCopiesGo) {
         EXPECT_EQ(holders, 1);
     }
     BGMLoop::BGM.reset();
+}
+
+TEST_F(StateTest, TheFirstNativeAdCanvasIsKeptAndHiddenAtEveryStart) {
+    const char* scene = R"({"objects": [{"name": "NativeAd", "rect": true,
+        "components": [{"type": "Canvas"}, {"type": "NativeAd"}]}]})";
+    ASSERT_TRUE(world.LoadSceneJson(scene, "0_MainMenu"));
+    engine::ui::Canvas* first = NativeAd::canvas.get();
+    ASSERT_NE(first, nullptr);
+    world.Step();
+    EXPECT_FALSE(first->enabled());
+    first->SetEnabled(true);
+    ASSERT_TRUE(world.LoadSceneJson(scene, "2_Gameplay"));
+    world.Step();
+    EXPECT_EQ(NativeAd::canvas.get(), first);
+    EXPECT_FALSE(first->enabled()) << "the copy's start step hides the kept canvas";
+    EXPECT_EQ(world.engine().activeScene().FindPath("NativeAd")->GetComponent<engine::ui::Canvas>() == first, false);
+    NativeAd::canvas.reset();
 }
