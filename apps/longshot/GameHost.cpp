@@ -25,6 +25,8 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIModule.h"
+#include "sdk/touchcontrols/TouchControls.h"
+#include "sdk/touchcontrols/TouchControlsModule.h"
 
 namespace longshot {
 namespace fs = std::filesystem;
@@ -87,6 +89,7 @@ void GameHost::AddModules() {
         window.AddEventHandler([this](const SDL_Event& e) { input_->HandleSdlEvent(e); });
     }
     engine_->AddModule<engine::ui::UIModule>();
+    engine_->AddModule<sdk::TouchControlsModule>();
 }
 
 void GameHost::OpenWindow() {
@@ -183,7 +186,7 @@ std::string GameHost::Key(const std::string& key, bool down) {
 }
 
 std::string GameHost::Axis(const std::string& name, float value) {
-    input_->SetVirtualAxis(name, value);
+    if (!sdk::TouchControls::SetAxis(name, value)) return "the on-screen controls are not running";
     return {};
 }
 
