@@ -92,8 +92,11 @@ Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
-    return {(s.x / Screen::width() - rect.x) / rect.width,
-            (s.y / Screen::height() - rect.y) / rect.height, s.z};
+    // A screen not yet sized, or a camera rect of no size, must not divide by zero.
+    const float w = static_cast<float>(std::max(Screen::width(), 1));
+    const float h = static_cast<float>(std::max(Screen::height(), 1));
+    return {(s.x / w - rect.x) / std::max(rect.width, 1e-6f),
+            (s.y / h - rect.y) / std::max(rect.height, 1e-6f), s.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "tests/support/TestWorld.h"
@@ -99,6 +101,13 @@ TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera) {
     world_.Step();
     EXPECT_EQ(Camera::main(), nullptr);
     EXPECT_EQ(Camera::allCameras().size(), 1u);
+}
+
+TEST_F(CameraTest, AnUnsizedScreenGivesFiniteRays) {
+    Screen::SetSize(0, 0);
+    const Ray ray = camera_->ScreenPointToRay({10, 10, 0});
+    EXPECT_TRUE(std::isfinite(ray.direction.x) && std::isfinite(ray.direction.y));
+    EXPECT_NEAR(glm::length(ray.direction), 1, 1e-4f);
 }
 
 }  // namespace
