@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 #include <random>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -82,12 +81,6 @@ void BM_ActivateBulletFiveZeros(benchmark::State& state) {
 }
 BENCHMARK(BM_ActivateBulletFiveZeros)->Unit(benchmark::kMicrosecond);
 
-// By registered name: the physics headers leave Bullet's types incomplete for AddComponent<T>.
-template <class T>
-T* AddPhysics(engine::GameObject& object, std::string_view type) {
-    return dynamic_cast<T*>(object.AddComponent(type));
-}
-
 constexpr int kTerrainSamples = 251;
 constexpr float kCellSize = 4.0f;  // 1 km square
 
@@ -101,8 +94,8 @@ void BuildHuntingGround() {
     for (int z = 0; z < kTerrainSamples; ++z)
         for (int x = 0; x < kTerrainSamples; ++x)
             heights.push_back(HillHeight(x * kCellSize, z * kCellSize));
-    AddPhysics<engine::TerrainCollider>(*engine::GameObject::Create("Terrain"), "TerrainCollider")
-        ->SetHeights(kTerrainSamples, kTerrainSamples, kCellSize, std::move(heights));
+    engine::GameObject::Create("Terrain")->AddComponent<engine::TerrainCollider>()->SetHeights(
+        kTerrainSamples, kTerrainSamples, kCellSize, std::move(heights));
     std::mt19937 random(7);
     std::uniform_real_distribution<float> across(0.0f, (kTerrainSamples - 1) * kCellSize);
     for (int i = 0; i < 2000; ++i) {
@@ -111,17 +104,17 @@ void BuildHuntingGround() {
         object->transform().SetPosition({x, HillHeight(x, z), z});
         switch (i % 3) {
             case 0: {
-                auto* trunk = AddPhysics<engine::CapsuleCollider>(*object, "CapsuleCollider");
+                auto* trunk = object->AddComponent<engine::CapsuleCollider>();
                 trunk->SetRadius(0.4f);
                 trunk->SetHeight(12.0f);
                 trunk->SetCenter({0, 6, 0});
                 break;
             }
             case 1:
-                AddPhysics<engine::SphereCollider>(*object, "SphereCollider")->SetRadius(1.5f);
+                object->AddComponent<engine::SphereCollider>()->SetRadius(1.5f);
                 break;
             default:
-                AddPhysics<engine::BoxCollider>(*object, "BoxCollider")->SetSize({2, 2, 2});
+                object->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
                 break;
         }
     }

@@ -29,7 +29,7 @@ engine::GameObject* AddBox(const std::string& name, const engine::Vector3& cente
                            const engine::Vector3& size) {
     engine::GameObject* box = engine::GameObject::Create(name);
     box->transform().SetPosition(center);
-    AddPhysics<engine::BoxCollider>(*box, "BoxCollider")->SetSize(size);
+    box->AddComponent<engine::BoxCollider>()->SetSize(size);
     return box;
 }
 

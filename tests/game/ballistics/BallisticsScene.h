@@ -25,13 +25,6 @@ private:
     std::vector<engine::Subscription> subscriptions_;
 };
 
-// Adds a physics component by its registered name: the physics headers leave Bullet's types
-// incomplete, so AddComponent<T>() cannot be instantiated outside the physics library.
-template <class T>
-T* AddPhysics(engine::GameObject& object, std::string_view type) {
-    return dynamic_cast<T*>(object.AddComponent(type));
-}
-
 // An active object with a box collider of that size centred there.
 engine::GameObject* AddBox(const std::string& name, const engine::Vector3& center,
                            const engine::Vector3& size);

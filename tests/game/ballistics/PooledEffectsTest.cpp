@@ -7,7 +7,6 @@
 #include "game/ballistics/EjectedShell.h"
 #include "game/ballistics/ObjectDeactivator.h"
 #include "game/ballistics/ObjectPooler.h"
-#include "tests/game/ballistics/BallisticsScene.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -28,11 +27,10 @@ protected:
         pool->m_pooledAmount = 1;
         world.Step();
         engine::GameObject* shell = pool->m_pooledObjects[0].get();
-        body = game::testing::AddPhysics<engine::Rigidbody>(*shell, "Rigidbody");
+        body = shell->AddComponent<engine::Rigidbody>();
         body->SetMass(0.01f);
         body->SetUseGravity(false);
-        game::testing::AddPhysics<engine::BoxCollider>(*shell, "BoxCollider")
-            ->SetSize({0.01f, 0.01f, 0.03f});
+        shell->AddComponent<engine::BoxCollider>()->SetSize({0.01f, 0.01f, 0.03f});
         deactivator = shell->AddComponent<ObjectDeactivator>();
         deactivator->m_time = 1.0f;
         ejector = shell->AddComponent<EjectedShell>();
