@@ -17,8 +17,7 @@ void EjectedShell::OnEnable() {
 
 void EjectedShell::FixedUpdate() {
     if (engine::Rigidbody* body = m_rigidbody.get())
-        body->AddRelativeTorque(m_gyrant * engine::Time::fixedDeltaTime(),
-                                engine::ForceMode::Impulse);
+        body->AddRelativeTorque(m_gyrant * engine::Time::fixedDeltaTime());
 }
 
 LONGSHOT_REGISTER_TYPE(EjectedShell) {
