@@ -120,7 +120,7 @@ int InputModule::FreeFingerId() const {
 }
 
 void InputModule::InjectKey(KeyCode key, bool down) {
-    if (key != KeyCode::None && key != KeyCode::Count) Queue(KeyEvent{key, down});
+    if (IsKey(key)) Queue(KeyEvent{key, down});
 }
 
 void InputModule::InjectMouseButton(int button, bool down) {

@@ -103,7 +103,12 @@ private:
     };
 
     using KeySet = std::bitset<kKeyCodeCount>;
-    static bool Bit(const KeySet& set, KeyCode key) { return set[static_cast<size_t>(key)]; }
+    static bool IsKey(KeyCode key) {
+        return static_cast<int>(key) > 0 && static_cast<int>(key) < kKeyCodeCount;
+    }
+    static bool Bit(const KeySet& set, KeyCode key) {
+        return IsKey(key) && set[static_cast<size_t>(key)];
+    }
     bool Held(KeyCode key) const { return Bit(held_, key); }
 
     void Queue(Event event) { queue_.push_back(std::move(event)); }
