@@ -196,10 +196,6 @@ bool Font::HasCharacter(char32_t codepoint) const {
     return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
 }
 
-size_t Font::pageCount() const {
-    return impl_->pages.size();
-}
-
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());

@@ -43,8 +43,6 @@ public:
     float LineHeight(int pixelSize) const;
     bool HasCharacter(char32_t codepoint) const;
 
-    size_t pageCount() const;
-
 private:
     struct Impl;
     Font();

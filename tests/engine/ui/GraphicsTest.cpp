@@ -188,6 +188,7 @@ TEST_F(GraphicsTest, HiddenAndTransparentGraphicsDrawNothing) {
     image->SetEnabled(false);
     Draw();
     EXPECT_TRUE(device_->vertices.empty());
+    EXPECT_EQ(world.engine().GetModule<UIModule>()->drawnGraphics(), 0);
 }
 
 TEST_F(GraphicsTest, SpritesAndRawTexturesAreAuthoredInSceneFiles) {
