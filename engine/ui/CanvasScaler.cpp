@@ -3,11 +3,7 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
-
-LONGSHOT_ENUM_NAMES(engine::ui::CanvasScaler::ScaleMode,
-                    {"ConstantPixelSize", engine::ui::CanvasScaler::ScaleMode::ConstantPixelSize},
-                    {"ScaleWithScreenSize",
-                     engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize});
+#include "engine/ui/UIFields.h"
 
 namespace engine::ui {
 

@@ -6,14 +6,7 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
-
-LONGSHOT_ENUM_NAMES(engine::ui::Image::Type, {"Simple", engine::ui::Image::Type::Simple},
-                    {"Sliced", engine::ui::Image::Type::Sliced},
-                    {"Filled", engine::ui::Image::Type::Filled});
-LONGSHOT_ENUM_NAMES(engine::ui::Image::FillMethod,
-                    {"Horizontal", engine::ui::Image::FillMethod::Horizontal},
-                    {"Vertical", engine::ui::Image::FillMethod::Vertical},
-                    {"Radial360", engine::ui::Image::FillMethod::Radial360});
+#include "engine/ui/UIFields.h"
 
 namespace engine::ui {
 namespace {

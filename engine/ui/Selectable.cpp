@@ -3,10 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-
-using engine::ui::Selectable;
-LONGSHOT_ENUM_NAMES(Selectable::Transition, {"None", Selectable::Transition::None},
-                    {"ColorTint", Selectable::Transition::ColorTint});
+#include "engine/ui/UIFields.h"
 
 namespace engine::ui {
 

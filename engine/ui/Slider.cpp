@@ -5,12 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
-
-using engine::ui::Slider;
-LONGSHOT_ENUM_NAMES(Slider::Direction, {"LeftToRight", Slider::Direction::LeftToRight},
-                    {"RightToLeft", Slider::Direction::RightToLeft},
-                    {"BottomToTop", Slider::Direction::BottomToTop},
-                    {"TopToBottom", Slider::Direction::TopToBottom});
+#include "engine/ui/UIFields.h"
 
 namespace engine::ui {
 

@@ -5,23 +5,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
-
-using engine::ui::Text;
-using engine::ui::TextAnchor;
-LONGSHOT_ENUM_NAMES(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft},
-                    {"UpperCenter", TextAnchor::UpperCenter},
-                    {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-                    {"MiddleCenter", TextAnchor::MiddleCenter},
-                    {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
-                    {"LowerCenter", TextAnchor::LowerCenter},
-                    {"LowerRight", TextAnchor::LowerRight});
-LONGSHOT_ENUM_NAMES(Text::FontStyle, {"Normal", Text::FontStyle::Normal},
-                    {"Bold", Text::FontStyle::Bold}, {"Italic", Text::FontStyle::Italic},
-                    {"BoldAndItalic", Text::FontStyle::BoldAndItalic});
-LONGSHOT_ENUM_NAMES(Text::HorizontalWrapMode, {"Wrap", Text::HorizontalWrapMode::Wrap},
-                    {"Overflow", Text::HorizontalWrapMode::Overflow});
-LONGSHOT_ENUM_NAMES(Text::VerticalWrapMode, {"Truncate", Text::VerticalWrapMode::Truncate},
-                    {"Overflow", Text::VerticalWrapMode::Overflow});
+#include "engine/ui/UIFields.h"
 
 namespace engine::ui {
 
