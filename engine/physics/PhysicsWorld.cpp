@@ -21,14 +21,6 @@ CurrentWorld gCurrent;
 
 }  // namespace
 
-template <class T>
-void PhysicsWorld::SwapRemove(std::vector<T*>& list, T& item) {
-    T* last = list.back();
-    list[item.worldIndex_] = last;
-    last->worldIndex_ = item.worldIndex_;
-    list.pop_back();
-}
-
 PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
@@ -44,8 +36,8 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    while (!colliders_.empty()) Remove(*colliders_.back());
-    while (!bodies_.empty()) Remove(*bodies_.back());
+    while (!colliders_.items.empty()) Remove(*colliders_.items.back());
+    while (!bodies_.items.empty()) Remove(*bodies_.items.back());
     gCurrent = {};
 }
 
@@ -59,7 +51,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     gravity_ = gravity;
     world_->setGravity(ToBt(gravity));
-    for (Rigidbody* body : bodies_) body->ApplyGravity(gravity);
+    for (Rigidbody* body : bodies_.items) body->ApplyGravity(gravity);
 }
 
 // ---- membership -------------------------------------------------------------------------------
@@ -67,8 +59,7 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.world_) return;
     collider.world_ = this;
-    collider.worldIndex_ = colliders_.size();
-    colliders_.push_back(&collider);
+    colliders_.Add(collider);
     Place(collider);
 }
 
@@ -76,7 +67,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (collider.world_ != this) return;
     Unplace(collider);
     contacts_->Forget(collider);
-    SwapRemove(colliders_, collider);
+    colliders_.Remove(collider);
     collider.world_ = nullptr;
 }
 
@@ -88,12 +79,13 @@ void PhysicsWorld::Replace(Collider& collider) {
 void PhysicsWorld::Add(Rigidbody& body) {
     if (body.world_) return;
     body.world_ = this;
-    body.worldIndex_ = bodies_.size();
-    bodies_.push_back(&body);
+    bodies_.Add(body);
     body.CreateBody(gravity_);
     // Colliders already in the world below it now move with it.
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>())
-        if (c->world_ == this && c->attached_ != &body && NearestBody(*c) == &body) Replace(*c);
+        if (c->world_ == this && !c->isCharacter() && c->attached_ != &body &&
+            NearestBody(*c) == &body)
+            Replace(*c);
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
@@ -102,7 +94,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
     released.insert(released.end(), body.triggers_.begin(), body.triggers_.end());
     for (Collider* c : released) Unplace(*c);
     body.DestroyBody();
-    SwapRemove(bodies_, body);
+    bodies_.Remove(body);
     body.world_ = nullptr;
     for (Collider* c : released) Place(*c);
 }
@@ -173,11 +165,11 @@ void PhysicsWorld::Unplace(Collider& collider) {
 
 void PhysicsWorld::SceneUnloading(Scene& scene) {
     std::vector<Collider*> colliders;
-    for (Collider* c : colliders_)
+    for (Collider* c : colliders_.items)
         if (c->gameObject().scene() == &scene) colliders.push_back(c);
     for (Collider* c : colliders) Remove(*c);
     std::vector<Rigidbody*> bodies;
-    for (Rigidbody* b : bodies_)
+    for (Rigidbody* b : bodies_.items)
         if (b->gameObject().scene() == &scene) bodies.push_back(b);
     for (Rigidbody* b : bodies) Remove(*b);
 }
@@ -187,13 +179,15 @@ void PhysicsWorld::SceneUnloading(Scene& scene) {
 void PhysicsWorld::SyncTransforms() {
     const uint64_t changes = Transform::changeCount();
     if (changes == syncedChanges_) return;
+    movedBodies_.clear();
+    movedColliders_.clear();
+    bodies_.CollectMoved(movedBodies_);
+    colliders_.CollectMoved(movedColliders_);
+    for (Rigidbody* body : movedBodies_) body->PushPose();
+    for (Collider* c : movedColliders_) SyncCollider(*c);
     // A body and its collider may share a transform, so flags are cleared only after both.
-    for (Rigidbody* body : bodies_)
-        if (body->transform().hasChanged) body->PushPose();
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i]->transform().hasChanged) SyncCollider(*colliders_[i]);
-    for (Rigidbody* body : bodies_) body->transform().hasChanged = false;
-    for (Collider* c : colliders_) c->transform().hasChanged = false;
+    for (Rigidbody* body : movedBodies_) body->transform().hasChanged = false;
+    for (Collider* c : movedColliders_) c->transform().hasChanged = false;
     syncedChanges_ = changes;
 }
 
@@ -226,11 +220,11 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::ApplyPendingMoves() {
-    for (Rigidbody* body : bodies_) body->ApplyPendingMove();
+    for (Rigidbody* body : bodies_.items) body->ApplyPendingMove();
 }
 
 void PhysicsWorld::WriteBackBodies() {
-    for (Rigidbody* body : bodies_) body->PullPose();
+    for (Rigidbody* body : bodies_.items) body->PullPose();
 }
 
 }  // namespace engine

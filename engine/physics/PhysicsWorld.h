@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -62,8 +63,31 @@ private:
     void SyncCollider(Collider& collider);
     void ApplyPendingMoves();
     void WriteBackBodies();
+
+    // Members with their transforms side by side, so the sync scan reads one array.
     template <class T>
-    static void SwapRemove(std::vector<T*>& list, T& item);
+    struct Registry {
+        std::vector<T*> items;
+        std::vector<Transform*> transforms;
+        void Add(T& item) {
+            item.worldIndex_ = items.size();
+            items.push_back(&item);
+            transforms.push_back(&item.transform());
+        }
+        void Remove(T& item) {
+            const size_t i = item.worldIndex_;
+            items[i] = items.back();
+            transforms[i] = transforms.back();
+            items[i]->worldIndex_ = i;
+            items.pop_back();
+            transforms.pop_back();
+        }
+        // Appends the members whose transform changed since the flags were cleared.
+        void CollectMoved(std::vector<T*>& out) const {
+            for (size_t i = 0; i < transforms.size(); ++i)
+                if (transforms[i]->hasChanged) out.push_back(items[i]);
+        }
+    };
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -71,8 +95,10 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<ContactEvents> contacts_;
-    std::vector<Collider*> colliders_;
-    std::vector<Rigidbody*> bodies_;
+    Registry<Collider> colliders_;
+    Registry<Rigidbody> bodies_;
+    std::vector<Collider*> movedColliders_;
+    std::vector<Rigidbody*> movedBodies_;
     Vector3 gravity_{0, -9.81f, 0};
     uint64_t syncedChanges_ = ~uint64_t{0};
 };
