@@ -31,6 +31,7 @@ Engine::Engine(const Clock& clock)
       previous_(gCurrent) {
     gCurrent = this;
     time_.clock = &clock_;
+    time_.startRealtime = time_.frameRealtime = clock_.Now();
     persistent_->loaded_ = true;
     active_->loaded_ = true;
 }

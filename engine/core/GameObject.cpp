@@ -135,6 +135,15 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
+std::vector<GameObject*> AllRootObjects() {
+    Engine& e = Engine::Current();
+    std::vector<GameObject*> roots;
+    for (Scene* scene : {&e.activeScene(), &e.persistentScene()})
+        for (GameObject* root : scene->roots())
+            if (!root->IsDestroying()) roots.push_back(root);
+    return roots;
+}
+
 void Destroy(GameObject* object, float delay) {
     if (object) Engine::Current().QueueDestroy(*object, delay);
 }

@@ -129,6 +129,24 @@ T* Component::GetComponentInParent() const {
     return gameObject_->GetComponentInParent<T>();
 }
 
+// Every root of the active scene, then of the persistent one.
+std::vector<GameObject*> AllRootObjects();
+
+// Components of type T on active objects of the loaded scenes, in scene order.
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> out;
+    for (GameObject* root : AllRootObjects())
+        for (T* c : root->GetComponentsInChildren<T>()) out.push_back(c);
+    return out;
+}
+template <class T>
+T* FindObjectOfType() {
+    for (GameObject* root : AllRootObjects())
+        if (T* c = root->GetComponentInChildren<T>()) return c;
+    return nullptr;
+}
+
 // Marks an object for destruction at the end of the frame (or after `delay` seconds of game
 // time); it stops receiving callbacks at once.
 void Destroy(GameObject* object, float delay = 0);

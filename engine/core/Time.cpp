@@ -7,10 +7,6 @@
 namespace engine {
 
 void TimeState::BeginFrame(double realNow) {
-    if (frameCount == 0 && frameRealtime == 0) {
-        startRealtime = realNow;
-        frameRealtime = realNow;
-    }
     const double raw = std::max(0.0, realNow - frameRealtime);
     frameRealtime = realNow;
     unscaledDeltaTime = static_cast<float>(std::min(raw, static_cast<double>(kMaximumDeltaTime)));

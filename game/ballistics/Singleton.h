@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Scene.h"
 
 namespace game {
 
@@ -16,7 +15,8 @@ class Singleton : public engine::Component {
 public:
     static T* instance() {
         std::lock_guard lock(m_instanceLock);
-        if (!m_instance && !m_exiting) m_instance = FindInLoadedScenes();
+        if (!m_instance && !m_exiting && engine::Engine::HasCurrent())
+            m_instance = engine::FindObjectOfType<T>();
         return m_instance.get();
     }
 
@@ -37,18 +37,6 @@ public:
     bool m_dontDestroyOnLoad = false;
 
 private:
-    static T* FindInScene(const engine::Scene& scene) {
-        for (engine::GameObject* root : scene.roots())
-            if (T* found = root->GetComponentInChildren<T>()) return found;
-        return nullptr;
-    }
-    static T* FindInLoadedScenes() {
-        if (!engine::Engine::HasCurrent()) return nullptr;
-        engine::Engine& engine = engine::Engine::Current();
-        if (T* found = FindInScene(engine.activeScene())) return found;
-        return FindInScene(engine.persistentScene());
-    }
-
     static inline engine::Ref<T> m_instance;
     static inline std::mutex m_instanceLock;
     static inline bool m_exiting = false;

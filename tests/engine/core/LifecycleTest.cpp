@@ -165,3 +165,13 @@ TEST_F(LifecycleTest, PersistentObjectSurvivesASceneLoad) {
     EXPECT_EQ(GameObject::Find("A"), a);
     EXPECT_EQ(GameObject::Find("B"), nullptr);
 }
+
+TEST_F(LifecycleTest, FindObjectsOfTypeSeesActiveObjectsOfBothScenes) {
+    ASSERT_TRUE(world.LoadSceneJson(kThreeObjects));
+    DontDestroyOnLoad(world.engine().activeScene().FindPath("A"));
+    world.engine().activeScene().FindPath("B/C")->SetActive(false);
+    std::vector<std::string> labels;
+    for (Recorder* r : FindObjectsOfType<Recorder>()) labels.push_back(r->label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(FindObjectOfType<Recorder>()->label, "b");
+}
