@@ -179,4 +179,12 @@ void BM_RaycastAfterAPropMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAfterAPropMoved);
 
+// One fixed step of the field with nothing in motion: the cost the scenery adds to every step.
+void BM_FixedStepOfTheStillField(benchmark::State& state) {
+    Ground();
+    PhysicsWorld& world = *PhysicsWorld::Current();
+    for (auto _ : state) world.FixedStep(0.02f);
+}
+BENCHMARK(BM_FixedStepOfTheStillField);
+
 }  // namespace

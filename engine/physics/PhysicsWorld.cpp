@@ -19,6 +19,12 @@ struct CurrentWorld {
 };
 CurrentWorld gCurrent;
 
+int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
@@ -128,6 +134,8 @@ void PhysicsWorld::AddOwnObject(Collider& collider) {
     object->setUserIndex(kColliderObject);
     object->setFriction(0.6f);
     int filter = group::kStatic;
+    // Asleep, scenery is skipped by the per-step refit of every awake object's box.
+    object->setActivationState(ISLAND_SLEEPING);
     if (collider.isTrigger_ || collider.isCharacter()) {
         // Kept awake so the pairs they report are refreshed every step.
         object->setCollisionFlags(
@@ -223,8 +231,14 @@ void PhysicsWorld::ApplyPendingMoves() {
     for (Rigidbody* body : bodies_.items) body->ApplyPendingMove();
 }
 
+// Parents first: a body written after its child would drag the child off its own pose.
 void PhysicsWorld::WriteBackBodies() {
-    for (Rigidbody* body : bodies_.items) body->PullPose();
+    std::vector<std::pair<int, Rigidbody*>> moving;
+    for (Rigidbody* body : bodies_.items)
+        if (body->movedByWorld()) moving.emplace_back(Depth(body->transform()), body);
+    std::stable_sort(moving.begin(), moving.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, body] : moving) body->PullPose();
 }
 
 }  // namespace engine

@@ -192,8 +192,11 @@ void Rigidbody::PushPose() {
     world_->bullet().updateSingleAabb(body_.get());
 }
 
+bool Rigidbody::movedByWorld() const {
+    return !isKinematic_ && body_->isActive();
+}
+
 void Rigidbody::PullPose() {
-    if (isKinematic_ || !body_->isActive()) return;
     const Pose pose = FromBt(body_->getWorldTransform());
     transform().SetPositionAndRotation(pose.position, pose.rotation);
     syncedPosition_ = transform().position();

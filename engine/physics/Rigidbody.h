@@ -80,6 +80,7 @@ private:
     void RemoveChild(Collider& collider);
     void MoveChild(Collider& collider);
     void PushPose();
+    bool movedByWorld() const;
     void PullPose();
     void UpdateMass();
     btVector3 Inertia() const;

@@ -162,5 +162,21 @@ TEST_F(PhysicsTest, ABodyWithAParentMovesInWorldSpace) {
     ExpectNear(box->transform().position(), {100, 0, 1}, 1e-4f);
 }
 
+// A ragdoll's limbs are bodies under bodies; each keeps the motion the world gives it.
+TEST_F(PhysicsTest, ADynamicBodyUnderAnotherMovesOnItsOwn) {
+    GameObject* torso = Object("Torso", {0, 0, 0});
+    BoxCollider* arm = Box("Arm", {3, 0, 0}, {1, 1, 1});
+    Rigidbody* armBody = MakeDynamic(arm);
+    arm->transform().SetParent(&torso->transform());
+    torso->AddComponent<BoxCollider>();
+    Rigidbody* torsoBody = torso->AddComponent<Rigidbody>();
+    for (Rigidbody* body : {armBody, torsoBody}) body->SetUseGravity(false);
+    torsoBody->SetVelocity({0, 0, 2});
+
+    Step(50);
+    ExpectNear(torso->transform().position(), {0, 0, 2}, 1e-3f);
+    ExpectNear(arm->transform().position(), {3, 0, 0}, 1e-3f);
+}
+
 }  // namespace
 }  // namespace physics_test
