@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <unordered_map>
 
@@ -52,6 +53,13 @@ void InstanceLayout(GLuint instanceBuffer) {
     }
 }
 
+// A skybox material on a mesh draws unlit. Untextured programs skip the texture fetch, the
+// costliest step per pixel on a software rasteriser.
+int ProgramSlot(ShaderKind kind, bool fog, bool textured) {
+    const int k = kind == ShaderKind::Lit ? 0 : kind == ShaderKind::Particle ? 2 : 1;
+    return k * 4 + (fog ? 2 : 0) + (textured ? 1 : 0);
+}
+
 class GLDevice final : public RenderDevice {
 public:
     explicit GLDevice(ShaderDialect dialect) : dialect_(dialect) {}
@@ -84,8 +92,8 @@ private:
     void ApplyBlend(BlendMode blend);
 
     ShaderDialect dialect_;
-    // Index: shader kind × fogged.
-    std::array<GLProgram, 8> meshPrograms_;
+    // Shader kind × fogged × textured; see ProgramSlot.
+    std::array<GLProgram, 12> meshPrograms_;
     GLProgram skyProgram_;
     GLProgram uiProgram_;
     GLuint instanceBuffer_ = 0;
@@ -131,14 +139,17 @@ bool GLDevice::Init() {
     };
     const Variant variants[] = {{ShaderKind::Lit, "lit", "LIT"},
                                 {ShaderKind::Unlit, "unlit", ""},
-                                {ShaderKind::Skybox, "unlit", ""},
                                 {ShaderKind::Particle, "particle", "PARTICLE"}};
     for (const Variant& v : variants) {
-        const int slot = static_cast<int>(v.kind) * 2;
-        meshPrograms_[slot] =
-            Build(v.name, shaders::kMeshVertex, shaders::kMeshFragment, v.defines);
-        meshPrograms_[slot + 1] = Build(v.name, shaders::kMeshVertex, shaders::kMeshFragment,
-                                        std::string(v.defines) + "\nFOG");
+        for (int fog = 0; fog < 2; ++fog) {
+            for (int textured = 0; textured < 2; ++textured) {
+                std::string defines = v.defines;
+                if (fog) defines += "\nFOG";
+                if (textured) defines += "\nTEXTURED";
+                meshPrograms_[ProgramSlot(v.kind, fog, textured)] =
+                    Build(v.name, shaders::kMeshVertex, shaders::kMeshFragment, defines);
+            }
+        }
     }
     skyProgram_ = Build("skybox", shaders::kSkyVertex, shaders::kSkyFragment, {});
     uiProgram_ = Build("ui", shaders::kUIVertex, shaders::kUIFragment, {});
@@ -232,7 +243,7 @@ void GLDevice::DrawSky(const Material& sky, const FrameState& frame) {
     glUniform3f(p.Uniform("uSunColor"), sky.sunColor.r, sky.sunColor.g, sky.sunColor.b);
     const Vector3 sun = -glm::normalize(frame.lightDirection);
     glUniform3fv(p.Uniform("uSunDirection"), 1, &sun.x);
-    glUniform1f(p.Uniform("uSunSize"), sky.sunSize);
+    glUniform2f(p.Uniform("uSunEdge"), std::cos(sky.sunSize), std::cos(sky.sunSize * 0.85f));
     glUniform1f(p.Uniform("uExponent"), std::max(sky.skyExponent, 0.01f));
     const FogSettings& fog = frame.fog;
     glUniform4f(p.Uniform("uFogColor"), fog.color.r, fog.color.g, fog.color.b,
@@ -249,7 +260,8 @@ void GLDevice::DrawSky(const Material& sky, const FrameState& frame) {
 }
 
 GLProgram& GLDevice::ProgramFor(const Material& material) {
-    return meshPrograms_[static_cast<int>(material.shader) * 2 + (material.fog ? 1 : 0)];
+    return meshPrograms_[ProgramSlot(material.shader, material.fog,
+                                     material.mainTexture != nullptr)];
 }
 
 void GLDevice::ApplyBlend(BlendMode blend) {
@@ -286,8 +298,10 @@ void GLDevice::ApplyMaterial(GLProgram& p, const Material& material, const Frame
     glUniform3f(p.Uniform("uFogParams"), fog.start, std::max(fog.end, fog.start + 0.001f),
                 fog.density);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(material.mainTexture.get()));
-    glUniform1i(p.Uniform("uTexture"), 0);
+    if (material.mainTexture) {
+        glBindTexture(GL_TEXTURE_2D, TextureFor(material.mainTexture.get()));
+        glUniform1i(p.Uniform("uTexture"), 0);
+    }
 
     glEnable(GL_DEPTH_TEST);
     if (material.doubleSided)
@@ -336,7 +350,7 @@ GLuint GLDevice::TextureFor(const Texture2D* texture) {
     const bool bilinear = texture->filterMode == FilterMode::Bilinear;
     if (bilinear) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+                    bilinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
     const GLint wrap = texture->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -61,7 +61,10 @@ float FogFactor(float distance) {
 }
 
 void main() {
-    vec4 color = texture(uTexture, vUV) * vColor * uColor;
+    vec4 color = vColor * uColor;
+#ifdef TEXTURED
+    color *= texture(uTexture, vUV);
+#endif
 #ifdef PARTICLE
     vec2 p = vUV * 2.0 - 1.0;
     color.a *= 1.0 - smoothstep(0.5, 1.0, dot(p, p));
@@ -100,7 +103,7 @@ uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
 uniform vec3 uSunColor;
 uniform vec3 uSunDirection;
-uniform float uSunSize;
+uniform vec2 uSunEdge;
 uniform float uExponent;
 uniform vec4 uFogColor;
 
@@ -113,12 +116,23 @@ void main() {
     vec3 color = h >= 0.0 ? mix(uHorizonColor, uTopColor, pow(h, 1.0 / uExponent))
                           : mix(uHorizonColor, uGroundColor, sqrt(-h));
     // Near the horizon the sky fades into the fog so distant ground meets it without a seam.
-    color = mix(color, uFogColor.rgb, uFogColor.a * pow(1.0 - abs(h), 8.0));
+    float t = 1.0 - abs(h);
+    t *= t;
+    t *= t;
+    color = mix(color, uFogColor.rgb, uFogColor.a * t * t);
+    // The disc edge compares cosines (outer, inner) rather than taking an angle per pixel.
     float cosAngle = dot(dir, uSunDirection);
-    float angle = acos(clamp(cosAngle, -1.0, 1.0));
-    float disc = 1.0 - smoothstep(uSunSize * 0.85, uSunSize, angle);
-    float glow = pow(max(cosAngle, 0.0), 256.0) * 0.5;
-    color += uSunColor * (disc + glow);
+    float disc = smoothstep(uSunEdge.x, uSunEdge.y, cosAngle);
+    float glow = max(cosAngle, 0.0);
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    color += uSunColor * (disc + glow * 0.5);
     fragColor = vec4(color, 1.0);
 }
 )";
