@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -24,7 +25,9 @@ struct ToolRun {
 
 // Runs the tool with fixed arguments; stderr goes to a file so both streams can be read.
 ToolRun RunTool(const std::string& arguments) {
-    const std::string errFile = ::testing::TempDir() + "longshot-ballistics.err";
+    // One file per process: CTest runs the cases in parallel.
+    const std::string errFile =
+        ::testing::TempDir() + "longshot-ballistics-" + std::to_string(::getpid()) + ".err";
     const std::string command =
         std::string(LONGSHOT_BALLISTICS_CLI) + " " + arguments + " 2>" + errFile;
     ToolRun run;
@@ -40,6 +43,7 @@ ToolRun RunTool(const std::string& arguments) {
             run.err.append(buffer.data(), n);
         fclose(err);
     }
+    std::remove(errFile.c_str());
     return run;
 }
 
