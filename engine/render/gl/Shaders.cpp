@@ -15,41 +15,16 @@ layout(location = 8) in vec4 aInstanceColor;
 
 uniform mat4 uViewProjection;
 uniform vec4 uUVTransform;
+uniform vec3 uCameraPosition;
+uniform int uFogMode;
+uniform vec3 uFogParams;
 
-out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+out float vFog;
 
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vUV = aUV * uUVTransform.xy + uUVTransform.zw;
-    vColor = aColor * aInstanceColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kMeshFragment = R"(#version 330 core
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform int uFogMode;
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;
-
-out vec4 fragColor;
-
+// 1 = no fog, 0 = all fog. Per vertex, as mobile shaders do: it saves a square root per pixel.
 float FogFactor(float distance) {
     if (uFogMode == 1) return clamp((uFogParams.y - distance) / (uFogParams.y - uFogParams.x), 0.0, 1.0);
     if (uFogMode == 2) return exp(-uFogParams.z * distance);
@@ -59,6 +34,32 @@ float FogFactor(float distance) {
     }
     return 1.0;
 }
+
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUV = aUV * uUVTransform.xy + uUVTransform.zw;
+    vColor = aColor * aInstanceColor;
+    vFog = FogFactor(distance(world.xyz, uCameraPosition));
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in float vFog;
+
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+
+out vec4 fragColor;
 
 void main() {
     vec4 color = vColor * uColor;
@@ -76,8 +77,7 @@ void main() {
     color.rgb *= uAmbient + uLightColor * diffuse;
 #endif
 #ifdef FOG
-    float fog = FogFactor(distance(vWorldPosition, uCameraPosition));
-    color.rgb = mix(uFogColor, color.rgb, fog);
+    color.rgb = mix(uFogColor, color.rgb, vFog);
 #endif
     fragColor = color;
 }
