@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletGlue.h"
 #include "engine/physics/Collider.h"
@@ -31,6 +32,17 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     if (world_) world_->Remove(*this);
+}
+
+// A component enabled before this one on an activating object may already push it, as it
+// could in common engines, so the body joins the world at the first push.
+bool Rigidbody::JoinForPush() {
+    if (body_) return true;
+    const Scene* scene = gameObject().scene();
+    if (enabled() && !IsDestroying() && gameObject().activeInHierarchy() && scene &&
+        scene->isLoaded())
+        if (PhysicsWorld* world = PhysicsWorld::Current()) world->Add(*this);
+    return body_ != nullptr;
 }
 
 // ---- the Bullet body --------------------------------------------------------------------------
@@ -247,7 +259,7 @@ Vector3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
     velocity_ = velocity;
-    if (!body_ || isKinematic_) return;
+    if (isKinematic_ || !JoinForPush()) return;
     body_->setLinearVelocity(ToBt(velocity));
     body_->activate(true);
 }
@@ -258,7 +270,7 @@ Vector3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
     angularVelocity_ = velocity;
-    if (!body_ || isKinematic_) return;
+    if (isKinematic_ || !JoinForPush()) return;
     body_->setAngularVelocity(ToBt(velocity));
     body_->activate(true);
 }
@@ -266,7 +278,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
 // ---- forces -----------------------------------------------------------------------------------
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (!body_ || isKinematic_) return;
+    if (isKinematic_ || !JoinForPush()) return;
     body_->activate(true);
     const btVector3 f = ToBt(force);
     switch (mode) {
@@ -290,7 +302,7 @@ void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (!body_ || isKinematic_) return;
+    if (isKinematic_ || !JoinForPush()) return;
     body_->activate(true);
     const btVector3 t = ToBt(torque);
     switch (mode) {

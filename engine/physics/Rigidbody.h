@@ -73,6 +73,7 @@ private:
     friend class ContactEvents;
     friend Collider* ColliderOf(const btCollisionObject& object, int child);
 
+    bool JoinForPush();
     void CreateBody(const Vector3& gravity);
     void DestroyBody();
     int filterGroup() const;

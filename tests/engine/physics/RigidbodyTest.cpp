@@ -1,3 +1,5 @@
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -5,6 +7,15 @@
 
 namespace physics_test {
 namespace {
+
+// Pushes the body on its object when enabled, as a pooled shell does when it is ejected.
+class Pusher : public Component {
+public:
+    void OnEnable() override { GetComponent<Rigidbody>()->AddForce({3, 0, 0}, ForceMode::Impulse); }
+};
+LONGSHOT_REGISTER_TYPE(Pusher) {
+    type.Base<Component>();
+}
 
 Rigidbody* MakeDynamic(BoxCollider* box, float mass = 1) {
     auto* body = box->gameObject().AddComponent<Rigidbody>();
@@ -109,6 +120,24 @@ TEST_F(PhysicsTest, AnImpulseChangesVelocityAtOnceByItOverTheMass) {
     ExpectNear(body->velocity(), {1, 2, -1}, 1e-6f);
     body->AddRelativeForce({4, 0, 0}, ForceMode::Impulse);
     ExpectNear(body->velocity(), {2, 2, -1}, 1e-6f);
+}
+
+TEST_F(PhysicsTest, APushFromAComponentEnabledBeforeTheBodyIsKept) {
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [{"name": "Shell", "active": false,
+        "components": [{"type": "Pusher"}, {"type": "Rigidbody", "mass": 2, "useGravity": false},
+                       {"type": "BoxCollider"}]}]})"));
+    GameObject* shell = world.engine().activeScene().FindPath("Shell");
+    ASSERT_TRUE(shell);
+    shell->SetActive(true);
+    auto* body = shell->GetComponent<Rigidbody>();
+    ExpectNear(body->velocity(), {1.5f, 0, 0}, 1e-6f);
+    Step(10);
+    EXPECT_NEAR(shell->transform().position().x, 1.5f * 0.2f, 1e-4f);
+    // A push while inactive is dropped; the body keeps its velocity across the pause.
+    shell->SetActive(false);
+    body->AddForce({3, 0, 0}, ForceMode::Impulse);
+    shell->SetActive(true);
+    ExpectNear(body->velocity(), {1.5f + 1.5f, 0, 0}, 1e-6f);
 }
 
 TEST_F(PhysicsTest, TorqueImpulsesTurnAboutWorldOrBodyAxes) {
