@@ -15,6 +15,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Application.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/window/WindowModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
@@ -81,6 +82,7 @@ bool GameHost::Boot() {
 // drawn before the UI, and the window presents last.
 void GameHost::AddModules() {
     engine_->AddModule<engine::AudioModule>(options_.headless);
+    engine_->AddModule<engine::PhysicsWorld>();
     engine_->AddModule<engine::render::RenderModule>();
     if (!options_.headless) OpenWindow();
     input_ = &engine_->AddModule<engine::InputModule>();
