@@ -57,6 +57,10 @@ struct RayFilter {
     }
 };
 
+// Bullet's GJK cast puts points and normals on round shapes within a tenth of a millimetre; its
+// default cast is off by millimetres, which a ricochet's angle would feel.
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 struct FoundHit {
     Collider* collider;
     float fraction;
@@ -65,9 +69,7 @@ struct FoundHit {
 
 class ClosestRay final : public btCollisionWorld::RayResultCallback {
 public:
-    explicit ClosestRay(const RayFilter& filter) : filter_(filter) {
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
+    explicit ClosestRay(const RayFilter& filter) : filter_(filter) { m_flags = kRayFlags; }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Accepts(*proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorldSpace) override {
         Collider* c = filter_.HitCollider(r);
@@ -86,9 +88,7 @@ private:
 // Keeps each collider's closest hit; the fraction stays at 1 so every candidate is tested.
 class EveryRay final : public btCollisionWorld::RayResultCallback {
 public:
-    explicit EveryRay(const RayFilter& filter) : filter_(filter) {
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
+    explicit EveryRay(const RayFilter& filter) : filter_(filter) { m_flags = kRayFlags; }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Accepts(*proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorldSpace) override {
         Collider* c = filter_.HitCollider(r);
