@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
@@ -151,6 +153,36 @@ TEST_P(GLContextTest, MaterialTexturesSampleWithTheirOffset) {
     ASSERT_TRUE(d.ReadPixels(64, 64, px));
     EXPECT_GT(left()[2], 200);
     EXPECT_LT(left()[0], 50);
+}
+
+TEST_P(GLContextTest, FogModesBlendByDistance) {
+    SetDevice(CreateGLDevice(dialect()));
+    RenderDevice& d = Device();
+    const auto plane = BuildPlane({.size = {2, 2}});
+    InstanceData facing;
+    facing.model = glm::mat4_cast(math::Euler(-90, 0, 0));
+    facing.model[3] = Vector4{0, 0, 0.5f, 1};
+    Material white(ShaderKind::Unlit);
+    struct Case {
+        FogMode mode;
+        float start, end, density;
+        float expected;  // share of the surface colour left at 10 m
+    };
+    const Case cases[] = {{FogMode::Linear, 0, 20, 0, 0.5f},
+                          {FogMode::Exponential, 0, 0, 0.1f, std::exp(-1.0f)},
+                          {FogMode::ExponentialSquared, 0, 0, 0.05f, std::exp(-0.25f)}};
+    for (const Case& c : cases) {
+        FrameState frame;
+        frame.viewProjection = glm::orthoLH_NO(-1.0f, 1.0f, -1.0f, 1.0f, 0.0f, 2.0f);
+        frame.cameraPosition = {0, 0, -9.5f};  // 10 m from the plane's centre
+        frame.fog = {true, c.mode, Color::Black(), c.start, c.end, c.density};
+        d.BeginFrame(64, 64);
+        d.Clear(nullptr, true);
+        d.DrawMeshInstanced(*plane, white, std::span(&facing, 1), frame);
+        std::vector<uint8_t> px;
+        ASSERT_TRUE(d.ReadPixels(64, 64, px));
+        EXPECT_NEAR(px[(32 * 64 + 32) * 4] / 255.0f, c.expected, 0.03f) << static_cast<int>(c.mode);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, GLContextTest, ::testing::Values(false, true),
