@@ -7,11 +7,15 @@
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/window/WindowModule.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
 
 namespace {
@@ -76,5 +80,31 @@ void BM_ShowcaseFrameHeadless(benchmark::State& state) {
     Report(state, module);
 }
 BENCHMARK(BM_ShowcaseFrameHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The scene walk alone: culling and batching of many object renderers, as a forest would have.
+void BM_ManyRenderersHeadless(benchmark::State& state) {
+    UseAssets();
+    render::SetDevice(nullptr);
+    Screen::SetSize(1280, 720);
+    SteadyClock clock;
+    Engine engine(clock);
+    auto& module = engine.AddModule<render::RenderModule>();
+    GameObject* camera = GameObject::Create("Camera");
+    camera->AddComponent<render::Camera>();
+    const auto mesh = render::MeshFromDefinition({.type = "Cone", .segments = 10});
+    const auto material = std::make_shared<render::Material>();
+    const int side = static_cast<int>(state.range(0));
+    for (int i = 0; i < side * side; ++i) {
+        GameObject* tree = GameObject::Create("Tree");
+        tree->transform().SetPosition({(i % side - side / 2) * 4.0f, 0, (i / side) * 4.0f});
+        tree->AddComponent<render::MeshFilter>()->mesh = mesh;
+        tree->AddComponent<render::MeshRenderer>()->sharedMaterial = material;
+    }
+    engine.Tick();
+    for (auto _ : state) engine.Tick();
+    Report(state, module);
+    state.counters["renderers"] = side * side;
+}
+BENCHMARK(BM_ManyRenderersHeadless)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
