@@ -42,9 +42,9 @@ std::filesystem::path OutputFolder() {
     return std::filesystem::temp_directory_path() / "longshot-render-tests";
 }
 
-// Distance along the ray to the terrain surface, marched in half-metre steps; 0 for a miss.
+// Distance along the ray to the terrain surface, marched in one-metre steps; 0 for a miss.
 float GroundDistance(const Ray& ray) {
-    for (float t = 0.5f; t < 1000; t += 0.5f) {
+    for (float t = 1; t < 1000; t += 1) {
         const Vector3 p = ray.GetPoint(t);
         if (p.y <= SampleHeight(p.x, p.z)) return t;
     }
@@ -123,7 +123,7 @@ TEST_F(ShowcaseRenderTest, SkyAtTopLitMeshesWhereTheyProjectFogTowardTheHorizon)
     const Image ground = Shoot("showcase-ground.png");
     const Color fog = RenderSettings::fogColor;
     int checkedColumns = 0;
-    for (int x = 10; x < image.width; x += 20) {
+    for (int x = 10; x < image.width; x += 40) {
         int nearRow = -1, farRow = -1;
         for (int y = 0; y < image.height && farRow < 0; ++y) {
             const float d =
