@@ -338,6 +338,7 @@ void Engine::FlushDestroys() {
         else if (auto* c = dynamic_cast<Component*>(o))
             DestroyComponentNow(*c);
     }
+    routines_.Collect();
     graveyard_.clear();
     componentGraveyard_.clear();
     Compact();

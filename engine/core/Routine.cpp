@@ -39,26 +39,33 @@ bool gEndOfFramePhase = false;
 }  // namespace
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitSeconds w) {
-    return {WaitKind::Scaled, Now().time + w.seconds, {}};
+    return {WaitKind::Scaled, Now().time + w.seconds};
 }
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitRealtime w) {
-    return {WaitKind::Realtime, Now().frameRealtime - Now().startRealtime + w.seconds, {}};
+    return {WaitKind::Realtime, Now().frameRealtime - Now().startRealtime + w.seconds};
 }
 Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
-    return {WaitKind::NextFrame, 0, {}};
+    return {WaitKind::NextFrame, 0};
 }
 Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) {
-    return {WaitKind::EndOfFrame, 0, {}};
+    return {WaitKind::EndOfFrame, 0};
 }
-Routine::WaitAwaiter Routine::promise_type::await_transform(WaitUntil w) {
-    return {WaitKind::Until, 0, std::move(w.condition)};
+Routine::UntilAwaiter Routine::promise_type::await_transform(WaitUntil w) {
+    return {std::move(w.condition), {}};
+}
+
+void Routine::UntilAwaiter::await_suspend(Handle h) {
+    waiting = h;
+    auto& p = h.promise();
+    p.wait = WaitKind::Until;
+    p.condition = std::move(condition);
+    p.frame = Now().frameCount;
 }
 
 void Routine::WaitAwaiter::await_suspend(Handle h) {
     auto& p = h.promise();
     p.wait = kind;
     p.until = until;
-    p.condition = std::move(condition);
     p.frame = Now().frameCount;
     // An end-of-frame wait set during the end-of-frame pass belongs to the next frame.
     p.setAtEndOfFrame = kind == WaitKind::EndOfFrame && gEndOfFramePhase;
@@ -100,6 +107,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     task->current = h;
     h.promise().task = task.get();
     ++owner.routineCount_;
+    byOwner_.emplace(&owner, task.get());
     RoutineTask& t = *task;
     tasks_.push_back(std::move(task));
     Run(t);
@@ -123,14 +131,15 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     if (dirty_) Collect();
 }
 
+// Stopped routines are freed at the end of the routine pass or of the frame, so that stopping
+// the routines of many owners at once (a scene unload) stays linear.
 void RoutineScheduler::StopAll(const Component& owner) {
     if (owner.routineCount_ == 0) return;
-    for (auto& t : tasks_)
-        if (t->ownerRaw == &owner && !t->stopped) {
-            t->stopped = true;
-            dirty_ = true;
-        }
-    Collect();
+    auto [first, last] = byOwner_.equal_range(&owner);
+    for (auto it = first; it != last; ++it) {
+        it->second->stopped = true;
+        dirty_ = true;
+    }
 }
 
 bool RoutineScheduler::Ready(const Routine::promise_type& p, const TimeState& time,
@@ -193,6 +202,12 @@ void RoutineScheduler::Collect() {
     tasks_.erase(it, tasks_.end());
     dirty_ = anyRunning;
     for (auto& t : dead) {
+        auto [first, last] = byOwner_.equal_range(t->ownerRaw);
+        for (auto it = first; it != last; ++it)
+            if (it->second == t.get()) {
+                byOwner_.erase(it);
+                break;
+            }
         if (Component* owner = t->owner.get()) --owner->routineCount_;
         if (t->current.promise().wait == WaitKind::EndOfFrame) --endOfFrameWaits_;
         t->root.destroy();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,10 +42,18 @@ public:
     struct WaitAwaiter {
         WaitKind kind;
         double until = 0;
-        std::function<bool()> condition;
         bool await_ready() const noexcept { return false; }
         void await_suspend(Handle h);
         void await_resume() const noexcept {}
+    };
+
+    // Keeps the condition in the promise while it waits and drops it once the routine goes on.
+    struct UntilAwaiter {
+        std::function<bool()> condition;
+        Handle waiting;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle h);
+        void await_resume() { waiting.promise().condition = nullptr; }
     };
 
     struct ChildAwaiter {
@@ -79,7 +88,7 @@ public:
         WaitAwaiter await_transform(WaitRealtime w);
         WaitAwaiter await_transform(NextFrame);
         WaitAwaiter await_transform(EndOfFrame);
-        WaitAwaiter await_transform(WaitUntil w);
+        UntilAwaiter await_transform(WaitUntil w);
         ChildAwaiter await_transform(Routine&& child) { return {child.handle_}; }
         ChildAwaiter await_transform(Routine& child) { return {child.handle_}; }
     };
@@ -123,6 +132,8 @@ public:
     void ResumeEndOfFrame(const TimeState& time);
     size_t Count() const;
     void Clear();
+    // Frees the routines stopped since the last pass.
+    void Collect();
 
 private:
     friend struct Routine::WaitAwaiter;
@@ -130,8 +141,8 @@ private:
     bool Ready(const Routine::promise_type& p, const TimeState& time, bool endOfFrame);
     int endOfFrameWaits_ = 0;  // the end-of-frame pass is skipped without any
     void Run(RoutineTask& task);
-    void Collect();
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    std::unordered_multimap<const Component*, RoutineTask*> byOwner_;
     uint64_t nextId_ = 1;
     bool dirty_ = false;
     bool resuming_ = false;  // stopped routines are collected after the pass

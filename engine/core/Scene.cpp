@@ -61,7 +61,8 @@ void Scene::Activate() {
 
 void Scene::DestroyAll() {
     Engine& engine = Engine::Current();
-    const std::vector<GameObject*> roots = roots_;
+    const std::vector<GameObject*> roots = std::move(roots_);
+    roots_.clear();  // emptied first: taking each root out of a long list would be quadratic
     for (GameObject* root : roots) engine.DestroyNow(*root);
 }
 
