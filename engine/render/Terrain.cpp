@@ -93,7 +93,7 @@ void Terrain::Generate() {
     def.heights = heights_;
     def.color = [this](const Vector3& p, const Vector3& n) { return ColorAt(p, n); };
     def.uvTileSize = uvTileSize;
-    mesh_ = BuildHeightfield(def);
+    BuildChunks(*BuildHeightfield(def));
 }
 
 Color Terrain::ColorAt(const Vector3& p, const Vector3& n) const {
@@ -136,17 +136,44 @@ const Material& Terrain::GroundMaterial() {
     return *ground_;
 }
 
+void Terrain::BuildChunks(const Mesh& whole) {
+    chunks_.clear();
+    bounds_ = whole.bounds();
+    const int res = resolution;
+    const int step = std::max(chunkCells, 1);
+    const auto& source = whole.vertices();
+    for (int z0 = 0; z0 < res - 1; z0 += step) {
+        for (int x0 = 0; x0 < res - 1; x0 += step) {
+            const int x1 = std::min(x0 + step, res - 1), z1 = std::min(z0 + step, res - 1);
+            const int columns = x1 - x0 + 1;
+            std::vector<Vertex> vertices;
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) vertices.push_back(source[z * res + x]);
+            std::vector<uint32_t> indices;
+            for (int z = 0; z < z1 - z0; ++z) {
+                for (int x = 0; x < x1 - x0; ++x) {
+                    const auto i = static_cast<uint32_t>(z * columns + x);
+                    const auto c = static_cast<uint32_t>(columns);
+                    // The same (x, z)-(x + 1, z + 1) diagonal as the whole grid, facing up.
+                    indices.insert(indices.end(), {i, i + c + 1, i + 1, i, i + c, i + c + 1});
+                }
+            }
+            chunks_.push_back(std::make_shared<Mesh>(std::move(vertices), std::move(indices)));
+        }
+    }
+}
+
 Bounds Terrain::worldBounds() const {
-    return mesh_ ? mesh_->bounds().Transformed(glm::translate(Matrix4x4(1), transform().position()))
-                 : Bounds{};
+    return bounds_.Transformed(glm::translate(Matrix4x4(1), transform().position()));
 }
 
 void Terrain::Collect(RenderQueue& queue, const RenderView& view) {
-    if (!mesh_) return;
     // Only the position moves a terrain: rotation and scale would break SampleHeight.
     const Matrix4x4 model = glm::translate(Matrix4x4(1), transform().position());
-    if (!view.frustum.Intersects(mesh_->bounds().Transformed(model))) return;
-    queue.AddMesh(*mesh_, GroundMaterial(), model);
+    for (const auto& chunk : chunks_) {
+        if (view.frustum.Intersects(chunk->bounds().Transformed(model)))
+            queue.AddMesh(*chunk, GroundMaterial(), model);
+    }
 }
 
 }  // namespace engine::render
@@ -172,4 +199,5 @@ LONGSHOT_REGISTER_TYPE(Terrain) {
     type.Field("peakHeight", &Terrain::peakHeight);
     type.Field("detailStrength", &Terrain::detailStrength);
     type.Field("uvTileSize", &Terrain::uvTileSize);
+    type.Field("chunkCells", &Terrain::chunkCells);
 }

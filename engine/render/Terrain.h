@@ -35,6 +35,8 @@ public:
     // uvTileSize metres, so flat ground does not look painted.
     float detailStrength = 0.25f;
     float uvTileSize = 6;
+    // The mesh is cut into square chunks of this many cells, each culled on its own.
+    int chunkCells = 32;
 
     // The terrain most recently enabled, as Terrain.activeTerrain.
     static Terrain* activeTerrain();
@@ -67,7 +69,10 @@ private:
     std::vector<float> heights_;
     const Material& GroundMaterial();
 
-    std::shared_ptr<Mesh> mesh_;
+    void BuildChunks(const Mesh& whole);
+
+    std::vector<std::shared_ptr<Mesh>> chunks_;
+    Bounds bounds_;
     std::shared_ptr<Material> ground_;  // the draw material with the mottling added
     const Material* groundSource_ = nullptr;
 };

@@ -149,7 +149,7 @@ TEST_F(ShowcaseRenderTest, LineTrailAndParticlesDraw) {
     EXPECT_GT(GameObject::Find("Sparks")->GetComponent<ParticleSystem>()->particleCount(), 20);
     // Everything drew in a handful of calls: trees are instanced.
     const RenderStats& stats = world_.engine().GetModule<RenderModule>()->stats();
-    EXPECT_LT(stats.drawCalls, 20);
+    EXPECT_LT(stats.drawCalls, 40);
     EXPECT_GT(stats.instances, 80);
 }
 

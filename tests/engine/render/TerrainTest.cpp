@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/Terrain.h"
 #include "tests/support/TestWorld.h"
 
@@ -69,6 +72,27 @@ TEST_F(TerrainTest, AClearingIsFlatAndTheFreeFunctionReadsTheActiveTerrain) {
         EXPECT_NEAR(SampleHeight(p.x, p.y), 0, 1e-4f);
     go->SetActive(false);
     EXPECT_EQ(Terrain::activeTerrain(), nullptr);
+}
+
+TEST_F(TerrainTest, ChunksOutsideTheViewAreNotDrawn) {
+    SetDevice(nullptr);
+    Screen::SetSize(640, 360);
+    auto& module = world_.engine().AddModule<RenderModule>();
+    Terrain* t = Add(5);  // 32 × 32 cells: four chunks of 16
+    t->chunkCells = 16;
+    t->Generate();
+    GameObject* eye = world_.Create("Camera");
+    auto* camera = eye->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    eye->transform().SetPosition({50, 60, 40});
+    eye->transform().SetRotation(math::Euler(90, 0, 0));  // straight down on the whole grid
+    world_.Step();
+    EXPECT_EQ(module.stats().triangles, 32 * 32 * 2);
+    EXPECT_EQ(module.stats().drawCalls, 4);
+    camera->fieldOfView = 10;  // a narrow look at one corner
+    eye->transform().SetPosition({20, 60, 15});
+    world_.Step();
+    EXPECT_EQ(module.stats().triangles, 16 * 16 * 2);
 }
 
 }  // namespace
