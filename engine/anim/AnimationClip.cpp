@@ -226,22 +226,6 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::filesystem::pa
     return FromJson(doc, ctx, stem);
 }
 
-void FieldIO<std::shared_ptr<AnimationClip>>::Read(const Json& j,
-                                                   std::shared_ptr<AnimationClip>& out,
-                                                   LoadContext& ctx) {
-    if (j.is_null()) {
-        out.reset();
-    } else if (j.is_string()) {
-        const auto path = j.get<std::string>();
-        out = Resources::Load<AnimationClip>(path);
-        if (!out) throw FieldError("cannot load animation clip \"" + path + "\"");
-    } else if (j.is_object()) {
-        out = AnimationClip::FromJson(j, ctx);  // reports its own errors
-    } else {
-        throw FieldError("expected a clip asset path or a clip object");
-    }
-}
-
 namespace {
 [[maybe_unused]] const bool registered = [] {
     Resources::RegisterLoader<AnimationClip>(&AnimationClip::LoadFile);

@@ -83,13 +83,6 @@ private:
     std::vector<AnimationEvent> events_;
 };
 
-// A clip field takes an asset path ("anims/deer_walk.json", shared through Resources) or an
-// inline clip object.
-template <>
-struct FieldIO<std::shared_ptr<AnimationClip>> {
-    static void Read(const Json& j, std::shared_ptr<AnimationClip>& out, LoadContext& ctx);
-};
-
 }  // namespace engine
 
 LONGSHOT_ENUM_NAMES(engine::WrapMode, {"Once", engine::WrapMode::Once},

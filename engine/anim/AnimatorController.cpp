@@ -279,22 +279,6 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(
     return controller;
 }
 
-void FieldIO<std::shared_ptr<AnimatorController>>::Read(const Json& j,
-                                                        std::shared_ptr<AnimatorController>& out,
-                                                        LoadContext& ctx) {
-    if (j.is_null()) {
-        out.reset();
-    } else if (j.is_string()) {
-        const auto path = j.get<std::string>();
-        out = Resources::Load<AnimatorController>(path);
-        if (!out) throw FieldError("cannot load animator controller \"" + path + "\"");
-    } else if (j.is_object()) {
-        out = AnimatorController::FromJson(j, ctx);  // reports its own errors
-    } else {
-        throw FieldError("expected a controller asset path or a controller object");
-    }
-}
-
 namespace {
 [[maybe_unused]] const bool registered = [] {
     Resources::RegisterLoader<AnimatorController>(&AnimatorController::LoadFile);

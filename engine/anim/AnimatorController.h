@@ -90,10 +90,4 @@ private:
     int defaultState_ = 0;
 };
 
-// A controller field takes an asset path or an inline controller object.
-template <>
-struct FieldIO<std::shared_ptr<AnimatorController>> {
-    static void Read(const Json& j, std::shared_ptr<AnimatorController>& out, LoadContext& ctx);
-};
-
 }  // namespace engine

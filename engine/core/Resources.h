@@ -64,18 +64,29 @@ private:
     static std::shared_ptr<Asset> LoadAs(std::type_index type, std::string_view path);
 };
 
-// Shared assets are authored as paths.
+// Asset types that can also be written inline, as an object in the scene file.
+template <class T>
+concept InlineAsset = requires(const Json& j, LoadContext& ctx) {
+    { T::FromJson(j, ctx) } -> std::convertible_to<std::shared_ptr<T>>;
+};
+
+// Shared assets are authored as paths (loaded once through Resources), or inline as an object
+// when the type can read one (its reader reports its own errors).
 template <class T>
 requires std::is_base_of_v<Asset, T>
 struct FieldIO<std::shared_ptr<T>> {
-    static void Read(const Json& j, std::shared_ptr<T>& out, LoadContext&) {
+    static void Read(const Json& j, std::shared_ptr<T>& out, LoadContext& ctx) {
         if (j.is_null()) {
             out.reset();
-            return;
+        } else if (j.is_string()) {
+            out = Resources::Load<T>(j.get<std::string>());
+            if (!out) throw FieldError("cannot load asset \"" + j.get<std::string>() + "\"");
+        } else if constexpr (InlineAsset<T>) {
+            if (!j.is_object()) throw FieldError("expected an asset path or an inline object");
+            out = T::FromJson(j, ctx);
+        } else {
+            throw FieldError("expected an asset path");
         }
-        if (!j.is_string()) throw FieldError("expected an asset path");
-        out = Resources::Load<T>(j.get<std::string>());
-        if (!out) throw FieldError("cannot load asset \"" + j.get<std::string>() + "\"");
     }
 };
 

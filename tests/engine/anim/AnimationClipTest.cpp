@@ -194,7 +194,7 @@ TEST_F(ClipFiles, AFileThatIsNotJsonIsReportedAndTheSceneStillLoads) {
     ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [{"name": "Rig", "components": [
         {"type": "Animation", "clips": ["anims/missing.json", {"name": "Ok", "tracks": []}]}]}]})"));
     EXPECT_TRUE(world.log().Contains(
-        "test.json: Rig: Animation.clips[0]: cannot load animation clip \"anims/missing.json\""));
+        "test.json: Rig: Animation.clips[0]: cannot load asset \"anims/missing.json\""));
     auto* anim = world.engine().activeScene().FindPath("Rig")->GetComponent<Animation>();
     EXPECT_EQ(anim->GetClipCount(), 1);
 }
