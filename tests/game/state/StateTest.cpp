@@ -122,6 +122,9 @@ TEST_F(StateTest, TheFirstNativeAdCanvasIsKeptAndHiddenAtEveryStart) {
     world.Step();
     EXPECT_EQ(NativeAd::canvas.get(), first);
     EXPECT_FALSE(first->enabled()) << "the copy's start step hides the kept canvas";
-    EXPECT_EQ(world.engine().activeScene().FindPath("NativeAd")->GetComponent<engine::ui::Canvas>() == first, false);
+    EXPECT_EQ(
+        world.engine().activeScene().FindPath("NativeAd")->GetComponent<engine::ui::Canvas>() ==
+            first,
+        false);
     NativeAd::canvas.reset();
 }
