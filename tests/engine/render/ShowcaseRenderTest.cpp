@@ -1,7 +1,6 @@
 // The showcase drawn by the GL backend offscreen, checked at the pixels where the scene puts
 // things. Set LONGSHOT_RENDER_OUT to a folder to keep the screenshots.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,30 +16,15 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Terrain.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/render/Picture.h"
 
 namespace {
 
 using namespace engine;
 using namespace engine::render;
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    // x from the left, y from the bottom, as screen points are.
-    Color At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 4;
-        return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, 1};
-    }
-};
-
-float Difference(const Color& a, const Color& b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
-std::filesystem::path OutputFolder() {
-    if (const char* out = std::getenv("LONGSHOT_RENDER_OUT")) return out;
-    return std::filesystem::temp_directory_path() / "longshot-render-tests";
-}
+using testing_support::Difference;
+using Image = testing_support::Picture;
 
 // Distance along the ray to the terrain surface, marched in one-metre steps; 0 for a miss.
 float GroundDistance(const Ray& ray) {
@@ -64,18 +48,8 @@ protected:
     }
 
     Image Shoot(const std::string& name) {
-        const auto path = OutputFolder() / name;
-        RequestScreenshot(path);
-        world_.Step();
-        Image image;
-        int channels = 0;
-        stbi_uc* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
-        EXPECT_TRUE(data) << path;
-        if (data) {
-            image.rgba.assign(data, data + static_cast<size_t>(image.width) * image.height * 4);
-            stbi_image_free(data);
-        }
-        return image;
+        return testing_support::Shoot(
+            world_, testing_support::RenderOutputFolder("longshot-render-tests") / name);
     }
 
     Vector2 ScreenOf(const std::string& path) {

@@ -1,7 +1,6 @@
 // The UI drawn by the GL backend offscreen, checked at the pixels where the layout puts things.
 // Set LONGSHOT_RENDER_OUT to a folder to keep the screenshots.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIModule.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/render/Picture.h"
 
 namespace {
 
@@ -26,24 +26,8 @@ struct Vector2i {
     int x = 0, y = 0;
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    // x from the left, y from the bottom, as screen points are.
-    Color At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 4;
-        return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, 1};
-    }
-};
-
-float Difference(const Color& a, const Color& b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
-std::filesystem::path OutputFolder() {
-    if (const char* out = std::getenv("LONGSHOT_RENDER_OUT")) return out;
-    return std::filesystem::temp_directory_path() / "longshot-ui-render-tests";
-}
+using testing_support::Difference;
+using testing_support::Picture;
 
 const Color kBackground{0, 0, 0};
 const Color kPanel{0.93f, 0.94f, 0.96f};
@@ -86,19 +70,8 @@ protected:
     }
 
     Picture Shoot(const std::string& name) {
-        const auto path = OutputFolder() / name;
-        render::RequestScreenshot(path);
-        world_.Step();
-        Picture picture;
-        int channels = 0;
-        stbi_uc* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
-        EXPECT_TRUE(data) << path;
-        if (data) {
-            picture.rgba.assign(data,
-                                data + static_cast<size_t>(picture.width) * picture.height * 4);
-            stbi_image_free(data);
-        }
-        return picture;
+        return testing_support::Shoot(
+            world_, testing_support::RenderOutputFolder("longshot-ui-render-tests") / name);
     }
     // Pixels in [x0, x1) × [y0, y1) that differ from `from` by more than a little.
     static int CountDifferent(const Picture& p, int x0, int y0, int x1, int y1, const Color& from) {
