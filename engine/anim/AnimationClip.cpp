@@ -211,19 +211,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, LoadContex
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::filesystem::path& file) {
-    Json doc;
-    try {
-        std::ifstream in(file);
-        doc = Json::parse(in);
-    } catch (const std::exception& e) {
-        Log::Error(file.string() + ": not valid JSON: " + e.what());
-        return nullptr;
-    }
+    const auto doc = Resources::ReadJson(file);
+    if (!doc) return nullptr;
     LoadContext ctx(file.string(), nullptr);
-    const std::string stem = file.stem().string();
-    const auto name = doc.is_object() ? doc.find("name") : doc.end();
-    ctx.objectPath = name != doc.end() && name->is_string() ? name->get<std::string>() : stem;
-    return FromJson(doc, ctx, stem);
+    ctx.objectPath = Resources::AssetName(*doc, file);
+    return FromJson(*doc, ctx, file.stem().string());
 }
 
 namespace {

@@ -262,20 +262,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(
     const std::filesystem::path& file) {
-    Json doc;
-    try {
-        std::ifstream in(file);
-        doc = Json::parse(in);
-    } catch (const std::exception& e) {
-        Log::Error(file.string() + ": not valid JSON: " + e.what());
-        return nullptr;
-    }
+    const auto doc = Resources::ReadJson(file);
+    if (!doc) return nullptr;
     LoadContext ctx(file.string(), nullptr);
-    const std::string stem = file.stem().string();
-    const auto name = doc.is_object() ? doc.find("name") : doc.end();
-    ctx.objectPath = name != doc.end() && name->is_string() ? name->get<std::string>() : stem;
-    auto controller = FromJson(doc, ctx);
-    if (controller && controller->name().empty()) controller->SetName(stem);
+    ctx.objectPath = Resources::AssetName(*doc, file);
+    auto controller = FromJson(*doc, ctx);
+    if (controller && controller->name().empty()) controller->SetName(file.stem().string());
     return controller;
 }
 

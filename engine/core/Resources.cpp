@@ -36,16 +36,16 @@ std::shared_ptr<Asset> LoadRegisteredType(std::type_index type, const fs::path& 
                                           std::string_view path) {
     const TypeInfo* info = TypeRegistry::Find(type);
     if (!info || !info->create) return nullptr;
-    std::ifstream in(file);
-    const Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    const auto doc = Resources::ReadJson(file);
+    if (!doc) return nullptr;
+    if (!doc->is_object()) {
         Log::Error(std::string(path) + ": not a JSON object of fields");
         return nullptr;
     }
     std::shared_ptr<Asset> asset(dynamic_cast<Asset*>(info->create().release()));
     if (!asset) return nullptr;
     LoadContext ctx(std::string(path), nullptr);
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc->items()) {
         if (key == "type") continue;
         ctx.field = key;
         const FieldInfo* field = info->FindField(key);
@@ -63,14 +63,14 @@ std::shared_ptr<Asset> LoadRegisteredType(std::type_index type, const fs::path& 
 }
 
 std::shared_ptr<Asset> LoadPrefab(const fs::path& file, std::string_view path) {
-    std::ifstream in(file);
-    Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    auto doc = Resources::ReadJson(file);
+    if (!doc) return nullptr;
+    if (!doc->is_object()) {
         Log::Error(std::string(path) + ": a prefab must be a JSON object");
         return nullptr;
     }
     auto prefab = std::make_shared<Prefab>();
-    prefab->tree = std::move(doc);
+    prefab->tree = std::move(*doc);
     return prefab;
 }
 
@@ -137,6 +137,25 @@ std::shared_ptr<Asset> Resources::LoadAs(std::type_index type, std::string_view 
     asset->path_ = std::string(path);
     s.cache.emplace(std::string(path), asset);
     return asset;
+}
+
+std::optional<Json> Resources::ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        Log::Error(file.string() + ": cannot be read");
+        return std::nullopt;
+    }
+    Json doc = Json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        Log::Error(file.string() + ": not valid JSON");
+        return std::nullopt;
+    }
+    return doc;
+}
+
+std::string Resources::AssetName(const Json& doc, const fs::path& file) {
+    const auto name = doc.is_object() ? doc.find("name") : doc.end();
+    return name != doc.end() && name->is_string() ? name->get<std::string>() : file.stem().string();
 }
 
 void Resources::Unload(std::string_view path) {

@@ -57,6 +57,12 @@ public:
         return std::dynamic_pointer_cast<T>(LoadAs(typeid(T), path));
     }
     static void Unload(std::string_view path);
+
+    // For loaders of JSON assets: the parsed file, or nothing (with a line naming the file) when
+    // it cannot be read or is not valid JSON.
+    static std::optional<Json> ReadJson(const std::filesystem::path& file);
+    // An asset's own "name", else its file's stem.
+    static std::string AssetName(const Json& doc, const std::filesystem::path& file);
     static void UnloadAll();
 
 private:
