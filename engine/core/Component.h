@@ -92,6 +92,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool destroying_ = false;
+    bool destroyed_ = false;  // its destroy step has begun: it never runs twice
     bool registered_ = false;
     int routineCount_ = 0;
     uint8_t stepMask_ = kAllSteps;

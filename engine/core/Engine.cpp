@@ -273,20 +273,26 @@ void Engine::CollectTree(GameObject& object, std::vector<GameObject*>& out) {
 }
 
 void Engine::DestroyNow(GameObject& object) {
-    if (!object.scene_) return;  // already taken out
+    // Already taken out, or being taken out by a caller further up (a destroy step that
+    // destroys its own object again).
+    if (!object.scene_ || object.tornDown_) return;
     MarkDestroying(object);
     std::vector<GameObject*> tree;
     CollectTree(object, tree);
+    for (GameObject* go : tree) go->tornDown_ = true;
     for (GameObject* go : tree)
-        for (auto& c : go->components_)
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
+        for (size_t i = 0; i < go->components_.size(); ++i)
+            if (Component& c = *go->components_[i]; c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                c.OnDisable();
             }
     for (GameObject* go : tree)
-        for (auto& c : go->components_) {
-            if (c->awoken_) c->OnDestroy();
-            Unregister(*c);
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component& c = *go->components_[i];
+            if (c.destroyed_) continue;
+            c.destroyed_ = true;
+            if (c.awoken_) c.OnDestroy();
+            Unregister(c);
         }
     Transform& t = object.transform();
     if (t.parent_) {
@@ -298,6 +304,8 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;  // went with its object, or by an earlier request
+    c.destroyed_ = true;
     GameObject& go = c.gameObject();
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
@@ -382,6 +390,9 @@ void Engine::ActivateBuiltScene(std::unique_ptr<Scene> scene) {
 
 void Engine::SwapInScene(std::unique_ptr<Scene> next) {
     for (auto& m : modules_) m->SceneUnloading(*active_);
+    // Objects that destroy steps create in the unloading scene are never created (no Awake)
+    // and go with it.
+    active_->loaded_ = false;
     active_->DestroyAll();
     graveyard_.clear();
     componentGraveyard_.clear();

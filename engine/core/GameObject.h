@@ -85,6 +85,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    bool tornDown_ = false;  // DestroyNow has begun on it
 };
 
 template <class T>
