@@ -394,6 +394,7 @@ void Engine::SwapInScene(std::unique_ptr<Scene> next) {
     // and go with it.
     active_->loaded_ = false;
     active_->DestroyAll();
+    routines_.Collect();  // routine locals may still use their owners
     graveyard_.clear();
     componentGraveyard_.clear();
     active_ = std::move(next);

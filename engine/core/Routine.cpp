@@ -21,7 +21,15 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-void Routine::promise_type::unhandled_exception() {
+namespace {
+
+const TimeState& Now() {
+    return Engine::Current().time();
+}
+bool gEndOfFramePhase = false;
+
+// Called inside a catch block.
+void LogRoutineException() {
     try {
         throw;
     } catch (const std::exception& e) {
@@ -31,12 +39,14 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-namespace {
-const TimeState& Now() {
-    return Engine::Current().time();
-}
-bool gEndOfFramePhase = false;
 }  // namespace
+
+// The whole routine stops: a parent must not go on as if its nested routine had succeeded.
+void Routine::promise_type::unhandled_exception() {
+    LogRoutineException();
+    failed = true;
+    if (task) task->stopped = true;
+}
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitSeconds w) {
     return {WaitKind::Scaled, Now().time + w.seconds};
@@ -84,7 +94,7 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) {
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
-    if (p.continuation) {
+    if (p.continuation && !p.failed) {
         if (p.task) p.task->current = p.continuation;
         p.continuation.promise().wait = WaitKind::None;
         return p.continuation;
@@ -142,8 +152,8 @@ void RoutineScheduler::StopAll(const Component& owner) {
     }
 }
 
-bool RoutineScheduler::Ready(const Routine::promise_type& p, const TimeState& time,
-                             bool endOfFrame) {
+bool RoutineScheduler::Ready(RoutineTask& task, const TimeState& time, bool endOfFrame) {
+    const Routine::promise_type& p = task.current.promise();
     if (endOfFrame) {
         if (p.wait != WaitKind::EndOfFrame || (p.frame == time.frameCount && p.setAtEndOfFrame))
             return false;
@@ -159,9 +169,23 @@ bool RoutineScheduler::Ready(const Routine::promise_type& p, const TimeState& ti
         case WaitKind::Realtime:
             return time.frameRealtime - time.startRealtime >= p.until;
         case WaitKind::Until:
-            return !p.condition || p.condition();
+            return ConditionHolds(task);
         default:
             return false;
+    }
+}
+
+// A condition that throws stops its routine, as an exception inside the routine would.
+bool RoutineScheduler::ConditionHolds(RoutineTask& task) {
+    const auto& condition = task.current.promise().condition;
+    if (!condition) return true;
+    try {
+        return condition();
+    } catch (...) {
+        LogRoutineException();
+        task.stopped = true;
+        dirty_ = true;
+        return false;
     }
 }
 
@@ -175,7 +199,8 @@ void RoutineScheduler::Resume(const TimeState& time, bool endOfFrame) {
         // Owners stop their routines when they are deactivated or destroyed, so a routine
         // still here has a live owner.
         if (t.stopped || t.running) continue;
-        if (Ready(t.current.promise(), time, endOfFrame)) Run(t);
+        // A condition may have stopped it (by destroying or deactivating its owner).
+        if (Ready(t, time, endOfFrame) && !t.stopped) Run(t);
     }
     gEndOfFramePhase = false;
     resuming_ = false;

@@ -74,6 +74,7 @@ public:
         double until = 0;
         int64_t frame = 0;
         bool setAtEndOfFrame = false;
+        bool failed = false;  // ended by an exception
         std::function<bool()> condition;
         Handle continuation;
         RoutineTask* task = nullptr;
@@ -138,7 +139,8 @@ public:
 private:
     friend struct Routine::WaitAwaiter;
     void Resume(const TimeState& time, bool endOfFrame);
-    bool Ready(const Routine::promise_type& p, const TimeState& time, bool endOfFrame);
+    bool Ready(RoutineTask& task, const TimeState& time, bool endOfFrame);
+    bool ConditionHolds(RoutineTask& task);
     int endOfFrameWaits_ = 0;  // the end-of-frame pass is skipped without any
     void Run(RoutineTask& task);
     std::vector<std::unique_ptr<RoutineTask>> tasks_;

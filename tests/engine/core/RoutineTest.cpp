@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -50,6 +53,57 @@ public:
 };
 
 LONGSHOT_REGISTER_TYPE(Host) {
+    type.Base<Component>();
+}
+
+// Counts its own destruction, as a routine's local would when its frame goes.
+struct Guard {
+    int* destroyed;
+    ~Guard() { ++*destroyed; }
+};
+
+// A routine owner that keeps an event of its own and notes the order of its steps.
+class Watcher : public Component {
+public:
+    std::vector<std::string> order;
+    Event<> changed;
+    int guardsDestroyed = 0;
+    int steps = 0;
+    bool startInOnDisable = false;
+
+    void LateUpdate() override { order.push_back("LateUpdate"); }
+    void OnDisable() override {
+        if (startInOnDisable) StartRoutine(Count());
+    }
+
+    Routine Count() {
+        for (;;) {
+            ++steps;
+            co_await NextFrame{};
+        }
+    }
+    Routine EveryEndOfFrame() {
+        for (;;) {
+            co_await EndOfFrame{};
+            order.push_back("EndOfFrame");
+        }
+    }
+    Routine Listening() {
+        auto sub = changed.Subscribe([] {});
+        Guard g{&guardsDestroyed};
+        for (;;) co_await NextFrame{};
+    }
+    Routine Throws() {
+        co_await NextFrame{};
+        throw std::runtime_error("child failed");
+    }
+    Routine AfterAThrowingChild() {
+        co_await Throws();
+        ++steps;
+    }
+};
+
+LONGSHOT_REGISTER_TYPE(Watcher) {
     type.Base<Component>();
 }
 
@@ -130,6 +184,146 @@ TEST_F(Fixture, StartRoutineOnAnInactiveObjectIsRefused) {
 TEST_F(Fixture, DestroyingTheOwnerFreesItsRoutines) {
     host->StartRoutine(host->Forever());
     Destroy(&host->gameObject());
+    world.Step(1.0 / 60, 2);
+    EXPECT_EQ(world.engine().routines().Count(), 0u);
+}
+
+namespace {
+
+Routine Resumes(int* resumed, std::function<bool()> condition) {
+    co_await WaitUntil{std::move(condition)};
+    ++*resumed;
+}
+
+Routine StopsNextFrame(Watcher* owner, RoutineHandle* victim) {
+    co_await NextFrame{};
+    owner->StopRoutine(*victim);
+}
+
+Routine GuardedChild(int* destroyed) {
+    Guard g{destroyed};
+    co_await WaitSeconds{10};
+}
+
+Routine GuardedParent(int* destroyed, int* after) {
+    Guard g{destroyed};
+    co_await GuardedChild(destroyed);
+    ++*after;
+}
+
+struct WatcherFixture : ::testing::Test {
+    TestWorld world;
+    Watcher* w = world.Create("Watcher")->AddComponent<Watcher>();
+};
+
+}  // namespace
+
+TEST_F(WatcherFixture, AConditionThatThrowsStopsOnlyItsRoutine) {
+    int resumed = 0;
+    w->StartRoutine(Resumes(&resumed, []() -> bool { throw std::runtime_error("no target"); }));
+    w->StartRoutine(w->Count());
+    EXPECT_NO_THROW(world.Step(1.0 / 60, 3));
+    EXPECT_TRUE(world.log().Contains("no target"));
+    EXPECT_EQ(w->steps, 4);  // the counting routine went on
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(world.engine().routines().Count(), 1u);
+}
+
+TEST_F(WatcherFixture, AConditionThatDestroysTheOwnerDoesNotResumeTheRoutine) {
+    for (bool immediate : {false, true}) {
+        Watcher* owner = world.Create("Owner")->AddComponent<Watcher>();
+        Ref<GameObject> go = &owner->gameObject();
+        int resumed = 0;
+        owner->StartRoutine(Resumes(&resumed, [go, immediate] {
+            if (immediate)
+                DestroyImmediate(go.get());
+            else
+                Destroy(go.get());
+            return true;
+        }));
+        world.Step();
+        EXPECT_FALSE(go) << immediate;
+        EXPECT_EQ(resumed, 0) << immediate;
+        EXPECT_EQ(world.engine().routines().Count(), 0u) << immediate;
+    }
+}
+
+TEST_F(WatcherFixture, EndOfFrameResumesOncePerFrameAfterLateUpdate) {
+    w->StartRoutine(w->EveryEndOfFrame());
+    world.Step(1.0 / 60, 3);
+    EXPECT_EQ(w->order, (std::vector<std::string>{"LateUpdate", "EndOfFrame", "LateUpdate",
+                                                  "EndOfFrame", "LateUpdate", "EndOfFrame"}));
+}
+
+TEST_F(WatcherFixture, ARoutineStoppedByAnotherInTheSamePassIsNotResumed) {
+    for (bool stopperFirst : {true, false}) {
+        Watcher* owner = world.Create("Owner")->AddComponent<Watcher>();
+        RoutineHandle counting;
+        if (stopperFirst) {
+            owner->StartRoutine(StopsNextFrame(owner, &counting));
+            counting = owner->StartRoutine(owner->Count());
+        } else {
+            counting = owner->StartRoutine(owner->Count());
+            owner->StartRoutine(StopsNextFrame(owner, &counting));
+        }
+        world.Step(1.0 / 60, 3);
+        EXPECT_EQ(owner->steps, stopperFirst ? 1 : 2) << stopperFirst;
+        DestroyImmediate(&owner->gameObject());
+        world.Step();
+    }
+}
+
+TEST_F(WatcherFixture, StoppingANestedRoutineMidwayDestroysTheLocalsOfBothAtOnce) {
+    struct Case {
+        const char* name;
+        void (*stop)(Watcher& w, RoutineHandle h);
+    };
+    const Case cases[] = {
+        {"stopped", [](Watcher& w, RoutineHandle h) { w.StopRoutine(h); }},
+        {"all stopped", [](Watcher& w, RoutineHandle) { w.StopAllRoutines(); }},
+        {"owner deactivated", [](Watcher& w, RoutineHandle) { w.gameObject().SetActive(false); }},
+        {"owner destroyed", [](Watcher& w, RoutineHandle) { DestroyImmediate(&w.gameObject()); }},
+    };
+    for (const Case& c : cases) {
+        Watcher* owner = world.Create("Owner")->AddComponent<Watcher>();
+        int destroyed = 0, after = 0;
+        const RoutineHandle h = owner->StartRoutine(GuardedParent(&destroyed, &after));
+        world.Step();
+        c.stop(*owner, h);
+        world.engine().routines().Collect();  // what the end of the routine pass does
+        EXPECT_EQ(destroyed, 2) << c.name;
+        world.StepSeconds(11);
+        EXPECT_EQ(after, 0) << c.name;
+        EXPECT_EQ(world.engine().routines().Count(), 0u) << c.name;
+    }
+}
+
+TEST_F(WatcherFixture, ARoutineStartedFromOnDisableRunsOnlyIfTheObjectStaysActive) {
+    w->startInOnDisable = true;
+    w->SetEnabled(false);  // the object stays active: the routine runs
+    EXPECT_EQ(w->steps, 1);
+    w->StopAllRoutines();
+    w->SetEnabled(true);
+    w->gameObject().SetActive(false);  // refused: the object is going inactive
+    EXPECT_EQ(w->steps, 1);
+    EXPECT_TRUE(world.log().Contains("Routine not started: \"Watcher\" is inactive"));
+    Destroy(&w->gameObject());
+    world.Step();
+    EXPECT_EQ(world.engine().routines().Count(), 0u);
+}
+
+TEST_F(WatcherFixture, AnExceptionInANestedRoutineStopsItsParent) {
+    w->StartRoutine(w->AfterAThrowingChild());
+    world.Step(1.0 / 60, 3);
+    EXPECT_TRUE(world.log().Contains("Routine stopped by an exception: child failed"));
+    EXPECT_EQ(w->steps, 0);
+    EXPECT_EQ(world.engine().routines().Count(), 0u);
+}
+
+TEST_F(WatcherFixture, ARoutinesLocalsGoBeforeItsOwnerWhenASceneUnloads) {
+    w->StartRoutine(w->Listening());
+    world.Step();
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": []})"));
     world.Step(1.0 / 60, 2);
     EXPECT_EQ(world.engine().routines().Count(), 0u);
 }
