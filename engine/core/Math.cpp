@@ -76,20 +76,26 @@ static float Wrap360(float a) {
 }
 
 Vector3 EulerAngles(const Quaternion& q) {
-    // Inverse of Euler(): R = Ry * Rx * Rz.
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    // Column-major: m[col][row]. Row 1, column 2 is -sin(x).
-    const float sx = -Clamp(m[2][1], -1.0f, 1.0f);
-    const float x = std::asin(sx);
-    float y, z;
-    if (std::fabs(sx) < 0.9999f) {
+    // Inverse of Euler(): R = Ry * Rx * Rz. Worked in double, with x from atan2 rather than
+    // asin, so that pitches close to a quarter turn keep y and z apart: only an exact lock
+    // folds z into y.
+    const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));
+    // Column-major: m[col][row]. Row 1 is (cos x sin z, cos x cos z, -sin x).
+    const double sx = -m[2][1];
+    const double cx = std::hypot(m[0][1], m[1][1]);
+    const double x = std::atan2(sx, cx);
+    double y, z;
+    if (cx > 1e-9) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
         y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
+        z = 0.0;
     }
-    return {Wrap360(x * Rad2Deg), Wrap360(y * Rad2Deg), Wrap360(z * Rad2Deg)};
+    const auto degrees = [](double radians) {
+        return Wrap360(static_cast<float>(radians * Rad2Deg));
+    };
+    return {degrees(x), degrees(y), degrees(z)};
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {

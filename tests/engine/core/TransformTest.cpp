@@ -50,4 +50,82 @@ TEST(TransformChangeCount, MovingAParentFlagsItsChild) {
     EXPECT_FLOAT_EQ(child.position().y, 5);
 }
 
+bool Near(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
+    return math::Distance(a, b) < tolerance;
+}
+
+// Compared by the axes they turn to: angles from a quaternion dot are coarse near zero.
+bool SameRotation(const Quaternion& a, const Quaternion& b) {
+    return Near(a * math::Forward, b * math::Forward) && Near(a * math::Up, b * math::Up);
+}
+
+// A parent turned about two axes and scaled unevenly, under a grandparent that is also turned.
+struct Rig {
+    TestWorld world;
+    Transform& grand = world.Create("Grand")->transform();
+    Transform& parent = world.Create("Parent")->transform();
+    Transform& child = world.Create("Child")->transform();
+    Rig() {
+        grand.SetPositionAndRotation({10, 0, -5}, math::Euler(0, 90, 0));
+        grand.SetLocalScale({2, 2, 2});
+        parent.SetParent(&grand, false);
+        parent.SetLocalPosition({1, 2, 3});
+        parent.SetLocalRotation(math::Euler(30, 45, 0));
+        parent.SetLocalScale({1, 3, 0.5f});
+        child.SetParent(&parent, false);
+        child.SetLocalPosition({0.5f, -1, 2});
+        child.SetLocalRotation(math::Euler(0, 0, 20));
+    }
+};
+
+TEST(TransformSpaces, PointsAndDirectionsRoundTripThroughRotatedScaledParents) {
+    Rig rig;
+    const Vector3 points[] = {{0, 0, 0}, {1, 2, 3}, {-4, 0.5f, 7}};
+    for (const Vector3& p : points) {
+        EXPECT_TRUE(Near(rig.child.InverseTransformPoint(rig.child.TransformPoint(p)), p));
+        EXPECT_TRUE(Near(rig.child.InverseTransformVector(rig.child.TransformVector(p)), p));
+        EXPECT_TRUE(Near(rig.child.InverseTransformDirection(rig.child.TransformDirection(p)), p));
+    }
+    EXPECT_TRUE(Near(rig.child.position(), rig.parent.TransformPoint(rig.child.localPosition())));
+    // Directions turn but do not stretch.
+    EXPECT_NEAR(math::Magnitude(rig.child.TransformDirection({0, 0, 1})), 1.0f, 1e-5);
+    EXPECT_TRUE(Near(rig.child.forward(), rig.child.TransformDirection(math::Forward)));
+}
+
+TEST(TransformSpaces, SettingWorldValuesUnderATurnedParentReadsThemBack) {
+    Rig rig;
+    const Vector3 p{3, -2, 8};
+    const Quaternion q = math::Euler(10, 200, -35);
+    rig.child.SetPositionAndRotation(p, q);
+    EXPECT_TRUE(Near(rig.child.position(), p));
+    EXPECT_TRUE(SameRotation(rig.child.rotation(), q));
+    rig.child.LookAt(Vector3{0, 0, 0});
+    EXPECT_TRUE(Near(rig.child.forward(), math::Normalized(-p)));
+}
+
+TEST(TransformSpaces, ReparentingKeepsWorldPoseOnlyWhenAsked) {
+    for (bool stays : {true, false}) {
+        Rig rig;
+        Transform& other = rig.world.Create("Other")->transform();
+        other.SetPositionAndRotation({-3, 1, 4}, math::Euler(0, -60, 15));
+        other.SetLocalScale({0.5f, 0.5f, 0.5f});
+        const Vector3 worldPos = rig.child.position();
+        const Quaternion worldRot = rig.child.rotation();
+        const Vector3 localPos = rig.child.localPosition();
+        rig.child.SetParent(&other, stays);
+        if (stays) {
+            EXPECT_TRUE(Near(rig.child.position(), worldPos, 1e-3f));
+            EXPECT_TRUE(SameRotation(rig.child.rotation(), worldRot));
+        } else {
+            EXPECT_TRUE(Near(rig.child.localPosition(), localPos));
+            EXPECT_TRUE(Near(rig.child.position(), other.TransformPoint(localPos)));
+        }
+        rig.child.SetParent(nullptr, true);
+        if (stays) {
+            EXPECT_TRUE(Near(rig.child.position(), worldPos, 1e-3f));
+            EXPECT_TRUE(SameRotation(rig.child.rotation(), worldRot));
+        }
+    }
+}
+
 }  // namespace
