@@ -53,10 +53,12 @@ BulletProperties::FlatShot BulletProperties::SimulateFlatShot(float distance, fl
                                                               m_ballisticCoef, DEFAULT_STEPTIME);
         shot.forwardSpeedSum += shot.velocity.z;
         ++shot.steps;
+        const float previousZ = shot.position.z;
         shot.position += shot.velocity * DEFAULT_STEPTIME;
         shot.time += DEFAULT_STEPTIME;
-        // A bullet that no longer moves forward would never get there.
-        if (!(shot.velocity.z > 0.0f)) break;
+        // A bullet that no longer gains ground would never get there: drag on a falling bullet
+        // shrinks its forward speed geometrically, so its range stalls short of the distance.
+        if (!(shot.position.z > previousZ)) break;
     } while (!(shot.position.z > distance));
     return shot;
 }

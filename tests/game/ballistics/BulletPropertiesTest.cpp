@@ -108,5 +108,17 @@ TEST(ZeroingTest, BulletThatCannotMoveForwardEndsTheSimulation) {
     EXPECT_NEAR(info.m_time, 0.01f, 1e-7f);
 }
 
+// Drag on a slow bullet that falls ever faster shrinks its forward speed towards nothing, so its
+// range stalls short of a far mark; the simulation ends there instead of spinning for ever.
+TEST(ZeroingTest, DistanceBeyondTheBulletsReachEndsWhereItStalls) {
+    auto bullet = MakeBullet(50.0f);
+    const auto shot = bullet->SimulateFlatShot(2000.0f, 0.0f, -9.81f);
+    EXPECT_LT(shot.position.z, 2000.0f);
+    EXPECT_GT(shot.position.z, 500.0f);
+    const auto info = bullet->CalculateTrajectoryForDistance(2000.0f, kForward, 0.0f, true);
+    EXPECT_EQ(info.m_time, shot.time);
+    EXPECT_EQ(info.m_position.z, 2000.0f);
+}
+
 }  // namespace
 }  // namespace game
