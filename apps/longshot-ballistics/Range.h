@@ -26,10 +26,12 @@ public:
     ~Range();
 
     game::SniperAndBallisticsSystem& system() { return *system_; }
-    // Zeroes the bullet as the rifle does when it is created.
+    // Zeroes the bullet as the rifle does when it is created; a zero it cannot be zeroed at is a
+    // bad argument.
     void Activate(const std::shared_ptr<game::BulletProperties>& bullet);
 
 private:
+    RangeSettings settings_;
     engine::ManualClock clock_;
     std::unique_ptr<engine::Engine> engine_;
     game::SniperAndBallisticsSystem* system_ = nullptr;

@@ -164,6 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "--wind: expected X,Y,Z"},
         std::pair{"card --drag G1 --bc 0.3 --velocity -5 --zero 100",
                   "--velocity must be greater than 0"},
+        std::pair{"card --drag G1 --bc 0.3 --velocity 50 --zero 1000",
+                  "--zero: the bullet cannot be zeroed at 1000 m"},
+        std::pair{"fly --drag G1 --bc 0.3 --velocity 50 --zero 5000",
+                  "--zero: the bullet cannot be zeroed at 5000 m"},
         std::pair{"fly --drag G1 --bc 0.3 --velocity 800 --elevation 95", "--elevation"},
         std::pair{"fly --drag G1 --bc 0.3 --velocity 800 --format csv", "--format"},
         std::pair{"fly --drag G1 --bc 0.3 --velocity 800 extra", "unexpected argument 'extra'"}));
