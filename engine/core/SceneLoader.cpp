@@ -1,5 +1,8 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -45,12 +48,13 @@ private:
     void AddChildren(GameObject& go, const Json& list, const std::string& path, GameObject* base,
                      const std::string& file, int depth);
     void ApplyOverrides(GameObject& root, const Json& overrides, const std::string& path,
-                        const std::string& file);
+                        GameObject* base, const std::string& file);
 
     Scene& scene_;
     std::string file_;
     std::vector<PendingFields> pending_;
     std::vector<std::unique_ptr<Json>> transformFields_;
+    std::vector<std::string> prefabChain_;  // the prefabs being built, outermost first
     int errors_ = 0;
 };
 
@@ -80,24 +84,33 @@ GameObject* Builder::BuildObject(const Json& j, Transform* parent, const std::st
     if (j.contains("prefab")) {
         const std::string prefabPath =
             j["prefab"].is_string() ? j["prefab"].get<std::string>() : "";
+        const std::string where = name.empty() ? parentPath : JoinPath(parentPath, name);
         if (depth >= kMaxPrefabDepth) {
-            Error(file, JoinPath(parentPath, name),
-                  "prefabs nest too deep at \"" + prefabPath + "\"");
+            Error(file, where, "prefabs nest too deep at \"" + prefabPath + "\"");
+            return nullptr;
+        }
+        // Caught at the first repeat: a prefab holding several copies of itself would
+        // otherwise grow exponentially before the depth limit stops it.
+        const std::string key = std::filesystem::path(prefabPath).lexically_normal().string();
+        if (std::find(prefabChain_.begin(), prefabChain_.end(), key) != prefabChain_.end()) {
+            Error(file, where, "prefab \"" + prefabPath + "\" contains itself");
             return nullptr;
         }
         auto prefab = Resources::Load<Prefab>(prefabPath);
         if (!prefab) {
-            Error(file, JoinPath(parentPath, name), "cannot load prefab \"" + prefabPath + "\"");
+            Error(file, where, "cannot load prefab \"" + prefabPath + "\"");
             return nullptr;
         }
+        prefabChain_.push_back(key);
         go = BuildObject(prefab->tree, parent, parentPath, nullptr, prefabPath, depth + 1, true);
+        prefabChain_.pop_back();
         if (!go) return nullptr;
         if (!name.empty()) go->SetName(name);
         path = JoinPath(parentPath, go->name());
         ApplyObjectSettings(*go, j, path, base, file);
         if (j.contains("components")) AddComponents(*go, j["components"], path, base, file);
         if (j.contains("children")) AddChildren(*go, j["children"], path, base, file, depth);
-        if (j.contains("overrides")) ApplyOverrides(*go, j["overrides"], path, file);
+        if (j.contains("overrides")) ApplyOverrides(*go, j["overrides"], path, base, file);
         return go;
     }
     if (name.empty()) name = "GameObject";
@@ -204,8 +217,9 @@ void Builder::AddChildren(GameObject& go, const Json& list, const std::string& p
     for (const Json& child : list) BuildObject(child, &go.transform(), path, base, file, depth);
 }
 
+// Paths in override values resolve as those of the file that holds the overrides.
 void Builder::ApplyOverrides(GameObject& root, const Json& overrides, const std::string& path,
-                             const std::string& file) {
+                             GameObject* base, const std::string& file) {
     if (!overrides.is_object()) {
         Error(file, path, "overrides: expected an object of paths");
         return;
@@ -217,7 +231,7 @@ void Builder::ApplyOverrides(GameObject& root, const Json& overrides, const std:
             Error(file, where, "overrides: no such object in the prefab");
             continue;
         }
-        ApplyObjectSettings(t->gameObject(), change, where, nullptr, file);
+        ApplyObjectSettings(t->gameObject(), change, where, base, file);
         auto comps = change.find("components");
         if (comps == change.end()) continue;
         if (!comps->is_object()) {
@@ -237,7 +251,7 @@ void Builder::ApplyOverrides(GameObject& root, const Json& overrides, const std:
                 Error(file, where, "overrides: no component \"" + type + "\" to override");
                 continue;
             }
-            pending_.push_back({target, target->typeInfo(), &fields, where, nullptr, file});
+            pending_.push_back({target, target->typeInfo(), &fields, where, base, file});
         }
     }
 }

@@ -179,3 +179,78 @@ TEST_F(SceneFileTest, AsyncLoadReportsProgressThenSwaps) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Next");
     EXPECT_NE(GameObject::Find("There"), nullptr);
 }
+
+TEST_F(SceneFileTest, PrefabsNestSeveralLevelsAndPathsResolveWithinEachLevel) {
+    Write("prefabs/Leaf.json",
+          R"({"name": "Leaf", "components": [{"type": "Props", "peer": ""}]})");
+    Write("prefabs/Branch.json",
+          R"({"name": "Branch", "children": [{"prefab": "prefabs/Leaf.json"}],
+        "components": [{"type": "Props", "peer": "Leaf"}]})");
+    Write("prefabs/Tree.json", R"({"name": "Tree", "children": [
+        {"prefab": "prefabs/Branch.json", "name": "Left"},
+        {"prefab": "prefabs/Branch.json", "name": "Right"}],
+        "components": [{"type": "Props", "targets": ["Left/Leaf", "Right/Leaf"]}]})");
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [{"prefab": "prefabs/Tree.json"}]})"));
+    EXPECT_FALSE(world.log().Contains("error"));
+    Props* tree = PropsAt("Tree");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->targets.size(), 2u);
+    EXPECT_EQ(tree->targets[1].get(), &PropsAt("Tree/Right/Leaf")->gameObject());
+    EXPECT_EQ(PropsAt("Tree/Left")->peer.get(), PropsAt("Tree/Left/Leaf"));
+    EXPECT_EQ(PropsAt("Tree/Left/Leaf")->peer.get(), PropsAt("Tree/Left/Leaf"));
+}
+
+TEST_F(SceneFileTest, APrefabThatContainsItselfIsRefusedAtTheFirstRepeat) {
+    Write("prefabs/Loop.json", R"({"name": "Loop", "children": [
+        {"prefab": "prefabs/Loop.json"}, {"prefab": "prefabs/Loop.json"},
+        {"prefab": "prefabs/Loop.json"}]})");
+    Write("prefabs/Ping.json",
+          R"({"name": "Ping", "children": [{"prefab": "prefabs/Pong.json"}]})");
+    Write("prefabs/Pong.json",
+          R"({"name": "Pong", "children": [{"prefab": "prefabs/Ping.json"}]})");
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [{"prefab": "prefabs/Loop.json"},
+        {"prefab": "prefabs/Ping.json"}]})"));
+    EXPECT_EQ(world.engine().activeScene().objectCount(), 3u);  // Loop, Ping, Pong
+    EXPECT_TRUE(world.log().Contains(
+        "prefabs/Loop.json: Loop: prefab \"prefabs/Loop.json\" contains itself"));
+    EXPECT_TRUE(world.log().Contains(
+        "prefabs/Pong.json: Ping/Pong: prefab \"prefabs/Ping.json\" contains itself"));
+}
+
+TEST_F(SceneFileTest, AnOverrideOfAMissingPathIsNamedAndTheRestStillApplies) {
+    Write("prefabs/Deer.json", R"({"name": "Deer", "children": [
+        {"name": "Body", "components": [{"type": "Props"}]}]})");
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [{"prefab": "prefabs/Deer.json",
+      "overrides": {"Body/Tail": {"active": false}, "Body": {"components": {"Props": {"speed": 4}}},
+                    "": {"components": {"Props": {"speed": 2}}}}}]})"));
+    EXPECT_TRUE(world.log().Contains("test.json: Deer/Body/Tail: overrides: no such object"));
+    EXPECT_TRUE(world.log().Contains("test.json: Deer: overrides: no component \"Props\""));
+    EXPECT_FLOAT_EQ(PropsAt("Deer/Body")->speed, 4.0f);
+}
+
+TEST_F(SceneFileTest, OverridesInsideAPrefabResolvePathsFromThatPrefab) {
+    Write("prefabs/Eye.json", R"({"name": "Eye", "components": [{"type": "Props"}]})");
+    Write("prefabs/Head.json", R"({"name": "Head", "children": [
+        {"prefab": "prefabs/Eye.json", "overrides": {"": {"components": {"Props": {"peer": "Nose"}}}}},
+        {"name": "Nose", "components": [{"type": "Props"}]}]})");
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+        {"prefab": "prefabs/Head.json", "name": "A"}, {"prefab": "prefabs/Head.json", "name": "B"}]})"));
+    EXPECT_FALSE(world.log().Contains("no object"));
+    EXPECT_EQ(PropsAt("A/Eye")->peer.get(), PropsAt("A/Nose"));
+    EXPECT_EQ(PropsAt("B/Eye")->peer.get(), PropsAt("B/Nose"));
+}
+
+TEST_F(SceneFileTest, FieldsMayReferToPersistentObjects) {
+    GameObject* music = GameObject::Create("Music");
+    music->AddComponent<Props>();
+    DontDestroyOnLoad(music);
+    Write("prefabs/Speaker.json",
+          R"({"name": "Speaker", "components": [{"type": "Props", "peer": "Music"}]})");
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+        {"name": "Radio", "components": [{"type": "Props", "peer": "Music", "targets": ["Music"]}]}]})"));
+    EXPECT_EQ(PropsAt("Radio")->peer.get(), music->GetComponent<Props>());
+    auto prefab = Resources::Load<Prefab>("prefabs/Speaker.json");
+    ASSERT_NE(prefab, nullptr);
+    GameObject* speaker = Instantiate(*prefab);
+    EXPECT_EQ(speaker->GetComponent<Props>()->peer.get(), music->GetComponent<Props>());
+}
