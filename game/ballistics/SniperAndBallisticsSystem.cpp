@@ -170,7 +170,9 @@ engine::Routine SniperAndBallisticsSystem::BulletTime(
     m_isBulletTimeRunning = true;
     BulletTimeUtility::SetActualTimescale(BT_GENERALTIMESCALE);
     if (bulletTransform) bulletTransform->gameObject().SetActive(true);
-    TurnModel(bulletTransform, bulletPath[1]->m_origin - bulletPath[0]->m_origin);
+    // A target met in the very first step leaves a path of one point.
+    if (bulletPath.size() > 1)
+        TurnModel(bulletTransform, bulletPath[1]->m_origin - bulletPath[0]->m_origin);
     if (bulletTimeFireTransform) bulletPath[0]->m_origin = bulletTimeFireTransform->position();
     PlaceModel(bulletTransform, bulletPath[0]->m_origin);
 

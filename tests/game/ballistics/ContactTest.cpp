@@ -260,6 +260,18 @@ TEST_F(LookAheadTest, FiveStepsAreRecordedPastAPenetratedTarget) {
     EXPECT_EQ(recorded[recorded.size() - 6]->m_hitType, PointHitType::PenetrationIn);
 }
 
+TEST_F(LookAheadTest, TargetStoppingTheBulletInItsFirstStepIsReplayedFromOnePoint) {
+    Wall("Hare", 5, 1)->AddComponent<BulletTimeTarget>();
+    system->m_btMinDistance = 1.0f;
+    HitRecorder hits;
+    FireWithBulletTime();
+    ASSERT_TRUE(system->BulletTimeRunning());
+    EXPECT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(hits.names, (std::vector<std::string>{"Normal:Hare", "Any"}));
+    world.StepSeconds(2.1);
+    EXPECT_FALSE(system->BulletTimeRunning());
+}
+
 TEST_F(LookAheadTest, InactiveTargetIsNoBulletTimeTarget) {
     deer->GetComponent<BulletTimeTarget>()->SetActivation(false);
     system->m_btMinDistance = 10.0f;
