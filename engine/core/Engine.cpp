@@ -254,9 +254,10 @@ void Engine::MarkDestroying(GameObject& object) {
 
 void Engine::QueueDestroy(Object& object, float delay) {
     if (delay <= 0) {
+        // Queued even when already marked: a child marked with its parent and then moved
+        // out of the tree still goes at the end of the frame.
         if (auto* go = dynamic_cast<GameObject*>(&object)) {
-            if (go->destroying_) return;
-            MarkDestroying(*go);
+            if (!go->destroying_) MarkDestroying(*go);
         } else if (auto* c = dynamic_cast<Component*>(&object)) {
             if (c->destroying_) return;
             c->destroying_ = true;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -134,10 +135,18 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this))) return;
+    GameObject& go = gameObject();
+    // Refused while either is being taken apart: the tree being freed is already listed.
+    if (go.tornDown_ || (parent && parent->gameObject().tornDown_)) {
+        Log::Error("Cannot set the parent of \"" + go.name() + "\" while " +
+                   (go.tornDown_ ? "it" : "\"" + parent->gameObject().name() + "\"") +
+                   " is being destroyed");
+        return;
+    }
+    const bool wasDestroying = go.IsDestroying();
     const Vector3 p = position();
     const Quaternion r = rotation();
     const Vector3 s = lossyScale();
-    GameObject& go = gameObject();
     Scene* scene = go.scene();
     if (parent_) {
         std::erase(parent_->children_, this);
@@ -163,6 +172,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         MarkDirty();
     }
     go.RefreshActiveInHierarchy(!parent_ || parent_->gameObject().activeInHierarchy());
+    if (wasDestroying) Destroy(&go);  // marked with its old parent: it still goes
 }
 
 Transform& Transform::root() {

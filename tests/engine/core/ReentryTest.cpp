@@ -301,3 +301,69 @@ TEST_F(ReentryTest, RefsOfDestroyedObjectsStayFalseWhenTheirSlotIsReused) {
     });
     EXPECT_TRUE(slotReused);
 }
+
+// Reparenting onto, or out of, a tree that is being freed would leave a pointer into it.
+TEST_F(ReentryTest, ATreeBeingTakenApartTakesNoNewChildrenAndGivesNoneAway) {
+    struct Case {
+        const char* step;
+        bool moveOwnChild;  // else a new object joins
+    };
+    for (const Case c : {Case{"OnDisable", false}, Case{"OnDestroy", false},
+                         Case{"OnDisable", true}, Case{"OnDestroy", true}}) {
+        Scripted::Reset();
+        GameObject* parent = Make("parent");
+        Make("child", parent);
+        Ref<GameObject> moved;
+        Scripted::On("parent", c.step, [&, c](Scripted& s) {
+            if (c.moveOwnChild) {
+                moved = s.transform().GetChild(0)->gameObject();
+                moved->transform().SetParent(nullptr);
+            } else {
+                moved = Make("added");
+                moved->transform().SetParent(&s.transform());
+            }
+        });
+        world.Step();
+        Destroy(parent);
+        world.Step(1.0 / 60, 2);
+        EXPECT_TRUE(world.log().Contains("is being destroyed")) << c.step;
+        EXPECT_EQ(static_cast<bool>(moved), !c.moveOwnChild) << c.step;
+        if (moved) {
+            EXPECT_EQ(moved->transform().parent(), nullptr) << c.step;
+            EXPECT_EQ(Count("added.Update"), 1u) << c.step;  // made at the end of the frame
+            DestroyImmediate(moved.get());
+        }
+        world.log().Clear();
+    }
+}
+
+TEST_F(ReentryTest, AChildMovedOutOfAParentMarkedForDestructionStillGoes) {
+    GameObject* parent = Make("parent");
+    GameObject* child = Make("child", parent);
+    Ref<GameObject> ref = child;
+    world.Step();
+    Destroy(parent);
+    child->transform().SetParent(nullptr);
+    world.Step(1.0 / 60, 2);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Count("child.OnDestroy"), 1u);
+    EXPECT_EQ(Count("child.Update"), 1u);
+}
+
+TEST_F(ReentryTest, ActivationFlippedBackByItsOwnStepEndsInTheLastState) {
+    GameObject* a = Make("a");
+    world.Step();
+    Scripted::On("a", "OnEnable", [](Scripted& s) { s.gameObject().SetActive(false); });
+    Scripted::Calls().clear();
+    a->SetActive(false);
+    a->SetActive(true);
+    EXPECT_EQ(Scripted::Calls(), (Calls{"a.OnDisable", "a.OnEnable", "a.OnDisable"}));
+    EXPECT_FALSE(a->activeSelf());
+    Scripted::On("a", "OnEnable", nullptr);
+    Scripted::On("a", "OnDisable", [](Scripted& s) { s.gameObject().SetActive(true); });
+    a->SetActive(true);
+    Scripted::Calls().clear();
+    a->SetActive(false);
+    EXPECT_EQ(Scripted::Calls(), (Calls{"a.OnDisable", "a.OnEnable"}));
+    EXPECT_TRUE(a->activeInHierarchy());
+}
