@@ -125,6 +125,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 void RoutineScheduler::Run(RoutineTask& task) {
+    // Cleared so that a routine that ends here is not counted as still waiting.
+    task.current.promise().wait = WaitKind::None;
     task.running = true;
     task.current.resume();
     task.running = false;
@@ -190,6 +192,7 @@ bool RoutineScheduler::ConditionHolds(RoutineTask& task) {
 }
 
 void RoutineScheduler::Resume(const TimeState& time, bool endOfFrame) {
+    if (endOfFrame && endOfFrameWaits_ == 0) return;
     gEndOfFramePhase = endOfFrame;
     resuming_ = true;
     // Routines started during this pass already ran to their first wait.

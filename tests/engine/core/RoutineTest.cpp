@@ -195,6 +195,13 @@ Routine Resumes(int* resumed, std::function<bool()> condition) {
     ++*resumed;
 }
 
+Routine ResumesAtEndOfFrame(int* resumed, int times) {
+    for (int i = 0; i < times; ++i) {
+        co_await EndOfFrame{};
+        ++*resumed;
+    }
+}
+
 Routine StopsNextFrame(Watcher* owner, RoutineHandle* victim) {
     co_await NextFrame{};
     owner->StopRoutine(*victim);
@@ -253,6 +260,31 @@ TEST_F(WatcherFixture, EndOfFrameResumesOncePerFrameAfterLateUpdate) {
     world.Step(1.0 / 60, 3);
     EXPECT_EQ(w->order, (std::vector<std::string>{"LateUpdate", "EndOfFrame", "LateUpdate",
                                                   "EndOfFrame", "LateUpdate", "EndOfFrame"}));
+}
+
+TEST_F(WatcherFixture, EndOfFrameWaitsAreResumedWhateverEndedBefore) {
+    struct Case {
+        const char* name;
+        void (*end)(Watcher& w, RoutineHandle h);
+    };
+    const Case cases[] = {
+        {"ran to its end", [](Watcher&, RoutineHandle) {}},
+        {"stopped while waiting", [](Watcher& w, RoutineHandle h) { w.StopRoutine(h); }},
+        {"owner deactivated while waiting",
+         [](Watcher& w, RoutineHandle) {
+             w.gameObject().SetActive(false);
+             w.gameObject().SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        int resumed = 0;
+        const RoutineHandle first = w->StartRoutine(ResumesAtEndOfFrame(&resumed, 1));
+        c.end(*w, first);
+        world.Step(1.0 / 60, 2);
+        w->StartRoutine(ResumesAtEndOfFrame(&resumed, 3));
+        world.Step(1.0 / 60, 3);
+        EXPECT_EQ(resumed, c.name == std::string("ran to its end") ? 4 : 3) << c.name;
+    }
 }
 
 TEST_F(WatcherFixture, ARoutineStoppedByAnotherInTheSamePassIsNotResumed) {
