@@ -55,8 +55,15 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     UpdateWorld();
     return world_;
 }
+// Built from the inverted steps rather than by inverting the matrix: a flat axis (scale 0,
+// as UI panels pop from) inverts to 0 instead of filling the result with NaN.
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    const auto invert = [](float s) { return s != 0 ? 1 / s : 0.0f; };
+    const Vector3 inverseScale(invert(localScale_.x), invert(localScale_.y), invert(localScale_.z));
+    const Matrix4x4 local = glm::scale(Matrix4x4(1), inverseScale) *
+                            glm::mat4_cast(glm::conjugate(localRotation_)) *
+                            glm::translate(Matrix4x4(1), -localPosition_);
+    return parent_ ? local * parent_->worldToLocalMatrix() : local;
 }
 
 Vector3 Transform::position() const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "tests/support/TestWorld.h"
 
@@ -125,6 +127,33 @@ TEST(TransformSpaces, ReparentingKeepsWorldPoseOnlyWhenAsked) {
             EXPECT_TRUE(Near(rig.child.position(), worldPos, 1e-3f));
             EXPECT_TRUE(SameRotation(rig.child.rotation(), worldRot));
         }
+    }
+}
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// UI pops scale their panels from zero; children placed meanwhile must not be lost.
+TEST(TransformSpaces, PlacingUnderAFlattenedParentKeepsFiniteValues) {
+    for (const Vector3 scale : {Vector3(0), Vector3(1, 0, 1), Vector3(2, 2, 0)}) {
+        TestWorld world;
+        Transform& parent = world.Create("Panel")->transform();
+        parent.SetPositionAndRotation({1, 1, 1}, math::Euler(0, 30, 0));
+        parent.SetLocalScale(scale);
+        Transform& child = world.Create("Button")->transform();
+        child.SetParent(&parent, true);
+        EXPECT_TRUE(Finite(child.localPosition()) && Finite(child.localScale()));
+        child.SetPosition({4, 5, 6});
+        EXPECT_TRUE(Finite(child.localPosition()));
+        if (scale.x != 0 && scale.z != 0) {  // only the parent's up axis is flat
+            EXPECT_NEAR(child.position().x, 4, 1e-4);
+            EXPECT_NEAR(child.position().z, 6, 1e-4);
+        }
+        EXPECT_TRUE(Finite(parent.InverseTransformPoint({1, 2, 3})));
+        EXPECT_TRUE(Finite(parent.InverseTransformVector({1, 2, 3})));
+        parent.SetLocalScale(Vector3(1));
+        EXPECT_TRUE(Finite(child.position()));
     }
 }
 
