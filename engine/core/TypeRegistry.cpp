@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -104,6 +105,23 @@ void ReadStructFields(void* instance, const std::vector<FieldInfo>& fields, cons
         }
     }
     ctx.field = outer;
+}
+
+int ReadInt(const Json& j) {
+    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<uint64_t>();
+        if (u <= static_cast<uint64_t>(hi)) return static_cast<int>(u);
+    } else if (j.is_number_integer()) {
+        const auto i = j.get<int64_t>();
+        if (i >= lo && i <= hi) return static_cast<int>(i);
+    } else if (j.is_number()) {
+        const double d = j.get<double>();
+        if (d > lo - 1.0 && d < hi + 1.0) return static_cast<int>(d);
+    } else {
+        throw FieldError("expected a number");
+    }
+    throw FieldError("number out of range");
 }
 
 void ReadFloats(const Json& j, float* out, int count, std::string_view what) {

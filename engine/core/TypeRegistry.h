@@ -222,6 +222,8 @@ concept DescribedStruct = requires(FieldTable<T>& t) {
 
 void ReadStructFields(void* instance, const std::vector<FieldInfo>& fields, const Json& j,
                       LoadContext& ctx);
+// A number that fits an int (a fraction is dropped); one out of range throws rather than wrap.
+int ReadInt(const Json& j);
 
 template <class T>
 struct FieldIO {
@@ -237,7 +239,7 @@ struct FieldIO {
                 }
                 throw FieldError("unknown value \"" + j.get<std::string>() + "\"");
             }
-            out = static_cast<T>(j.get<int>());
+            out = static_cast<T>(ReadInt(j));
         } else if constexpr (DescribedStruct<T>) {
             static const std::vector<FieldInfo> fields = [] {
                 FieldTable<T> t;
@@ -267,10 +269,7 @@ struct FieldIO<double> {
 };
 template <>
 struct FieldIO<int> {
-    static void Read(const Json& j, int& out, LoadContext&) {
-        if (!j.is_number()) throw FieldError("expected a number");
-        out = j.get<int>();
-    }
+    static void Read(const Json& j, int& out, LoadContext&) { out = ReadInt(j); }
 };
 template <>
 struct FieldIO<bool> {

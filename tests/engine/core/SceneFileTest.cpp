@@ -254,3 +254,21 @@ TEST_F(SceneFileTest, FieldsMayReferToPersistentObjects) {
     GameObject* speaker = Instantiate(*prefab);
     EXPECT_EQ(speaker->GetComponent<Props>()->peer.get(), music->GetComponent<Props>());
 }
+
+TEST_F(SceneFileTest, WholeNumbersOutOfRangeAreNamedAndLeaveTheDefault) {
+    for (const char* value : {"3000000000", "-3000000000", "1e20", "-1e20"}) {
+        world.log().Clear();
+        const std::string json =
+            std::string(
+                R"({"objects": [{"name": "P", "components": [{"type": "Props", "legs": [{"length": )") +
+            value + R"(}], "mode": )" + value + "}]}]}";
+        ASSERT_TRUE(world.LoadSceneJson(json)) << value;
+        Props* p = PropsAt("P");
+        ASSERT_EQ(p->legs.size(), 1u) << value;
+        EXPECT_EQ(p->legs[0].length, 0) << value;
+        EXPECT_EQ(p->mode, Mode::Slow) << value;
+        EXPECT_TRUE(world.log().Contains("test.json: P: Props.legs.length: number out of range"))
+            << value;
+        EXPECT_TRUE(world.log().Contains("test.json: P: Props.mode: number out of range")) << value;
+    }
+}
