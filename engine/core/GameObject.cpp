@@ -85,8 +85,9 @@ GameObject* FindIn(Scene& scene, std::string_view nameOrPath) {
         return go && go->activeInHierarchy() ? go : nullptr;
     }
     GameObject* found = nullptr;
+    // Objects marked for destruction are skipped, as the path form and the tag lookups do.
     std::function<void(Transform&)> visit = [&](Transform& t) {
-        if (found || !t.gameObject().activeInHierarchy()) return;
+        if (found || !t.gameObject().activeInHierarchy() || t.gameObject().IsDestroying()) return;
         if (t.gameObject().name() == nameOrPath) {
             found = &t.gameObject();
             return;

@@ -367,3 +367,16 @@ TEST_F(ReentryTest, ActivationFlippedBackByItsOwnStepEndsInTheLastState) {
     EXPECT_EQ(Scripted::Calls(), (Calls{"a.OnDisable", "a.OnEnable"}));
     EXPECT_TRUE(a->activeInHierarchy());
 }
+
+TEST_F(ReentryTest, LookupsSkipAnObjectMarkedForDestructionAtOnce) {
+    GameObject* root = Make("root");
+    GameObject* child = Make("child", root);
+    child->SetTag("Target");
+    world.Step();
+    Destroy(root);
+    EXPECT_EQ(GameObject::Find("child"), nullptr);
+    EXPECT_EQ(GameObject::Find("root/child"), nullptr);
+    EXPECT_EQ(GameObject::Find("root"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Target"), nullptr);
+    EXPECT_EQ(FindObjectOfType<Scripted>(), nullptr);
+}
