@@ -35,7 +35,7 @@ float Time::unscaledTime() {
     return static_cast<float>(T().unscaledTime);
 }
 double Time::timeAsDouble() {
-    return T().time;
+    return T().inFixedTimeStep ? T().fixedTime : T().time;
 }
 float Time::fixedTime() {
     return static_cast<float>(T().fixedTime);

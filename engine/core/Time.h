@@ -52,7 +52,7 @@ struct TimeState {
 struct Time {
     static float deltaTime();  // fixedDeltaTime while in a fixed step
     static float unscaledDeltaTime();
-    static float time();
+    static float time();  // this and timeAsDouble read fixedTime while in a fixed step
     static float unscaledTime();
     static double timeAsDouble();
     static float fixedTime();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "tests/engine/core/Scripted.h"
 #include "tests/support/TestWorld.h"
@@ -380,3 +382,35 @@ TEST_F(ReentryTest, LookupsSkipAnObjectMarkedForDestructionAtOnce) {
     EXPECT_EQ(GameObject::FindWithTag("Target"), nullptr);
     EXPECT_EQ(FindObjectOfType<Scripted>(), nullptr);
 }
+
+class InstantiateFromStep : public ReentryTest,
+                            public ::testing::WithParamInterface<const char*> {};
+
+// A copy made from any step of another object is created at once and starts with the next
+// start pass; the maker's own destruction does not take it along.
+TEST_P(InstantiateFromStep, TheCopyIsCreatedAtOnceAndStartsNextPass) {
+    const std::string step = GetParam();
+    Prefab prefab;
+    prefab.tree =
+        Json::parse(R"({"name": "Copy", "components": [{"type": "Scripted", "label": "copy"}],
+        "children": [{"name": "Part", "components": [{"type": "Scripted", "label": "part"}]}]})");
+    Ref<GameObject> copy;
+    Scripted::On("maker", step, [&](Scripted&) {
+        if (!copy) copy = Instantiate(prefab);
+        EXPECT_EQ(Count("copy.Awake"), 1u);
+        EXPECT_EQ(Count("part.OnEnable"), 1u);
+    });
+    GameObject* maker = Make("maker");
+    world.Step(0.02);
+    if (step == "OnDisable" || step == "OnDestroy") Destroy(maker);
+    world.Step(0.02, 2);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(Count("copy.Awake"), 1u);
+    EXPECT_EQ(Count("copy.Start"), 1u);
+    EXPECT_GE(Count("part.Update"), 1u);
+    EXPECT_EQ(Count("copy.OnDestroy"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, InstantiateFromStep,
+                         ::testing::Values("Awake", "OnEnable", "Start", "FixedUpdate", "Update",
+                                           "LateUpdate", "OnDisable", "OnDestroy"));

@@ -82,6 +82,7 @@ TEST(FixedStepTime, InsideAFixedStepTimeReadsTheFixedClock) {
         EXPECT_TRUE(Time::inFixedTimeStep());
         fixedDeltas.push_back(Time::deltaTime());
         EXPECT_FLOAT_EQ(Time::time(), Time::fixedTime());
+        EXPECT_DOUBLE_EQ(Time::timeAsDouble(), Engine::Current().time().fixedTime);
     });
     Scripted::On("s", "Update", [&](Scripted&) {
         frameDeltas.push_back(Time::deltaTime());
