@@ -202,6 +202,14 @@ Routine ResumesAtEndOfFrame(int* resumed, int times) {
     }
 }
 
+Routine ActsNextFrame(std::function<void()> act, int* after) {
+    co_await NextFrame{};
+    act();
+    ++*after;  // a routine goes on to its next wait whatever it did to its owner
+    co_await NextFrame{};
+    ++*after;
+}
+
 Routine StopsNextFrame(Watcher* owner, RoutineHandle* victim) {
     co_await NextFrame{};
     owner->StopRoutine(*victim);
@@ -358,4 +366,44 @@ TEST_F(WatcherFixture, ARoutinesLocalsGoBeforeItsOwnerWhenASceneUnloads) {
     ASSERT_TRUE(world.LoadSceneJson(R"({"objects": []})"));
     world.Step(1.0 / 60, 2);
     EXPECT_EQ(world.engine().routines().Count(), 0u);
+}
+
+// The acting routine runs first in the pass; the victims' routines come after it.
+TEST_F(WatcherFixture, ARoutineThatTakesDownObjectsStopsTheirRoutinesInTheSamePass) {
+    struct Case {
+        const char* name;
+        void (*act)(GameObject& parent, GameObject& child);
+        bool childAlive;
+    };
+    const Case cases[] = {
+        {"destroys the parent", [](GameObject& p, GameObject&) { Destroy(&p); }, false},
+        {"destroys the parent at once", [](GameObject& p, GameObject&) { DestroyImmediate(&p); },
+         false},
+        {"deactivates the parent", [](GameObject& p, GameObject&) { p.SetActive(false); }, true},
+        {"destroys the child", [](GameObject&, GameObject& c) { Destroy(&c); }, false},
+    };
+    for (const Case& c : cases) {
+        for (bool ownRoutine : {false, true}) {
+            GameObject* parent = world.Create("Parent");
+            Watcher* child = world.Create("Child")->AddComponent<Watcher>();
+            child->transform().SetParent(&parent->transform());
+            Watcher* actor = ownRoutine ? child : w;
+            int after = 0;
+            const Ref<Watcher> childRef = child;
+            const Ref<GameObject> parentRef = parent;
+            actor->StartRoutine(
+                ActsNextFrame([&, c] { c.act(*parent, child->gameObject()); }, &after));
+            child->StartRoutine(child->Count());
+            world.Step(1.0 / 60, 3);
+            const std::string name = std::string(c.name) + (ownRoutine ? " (own routine)" : "");
+            EXPECT_EQ(static_cast<bool>(childRef), c.childAlive) << name;
+            if (childRef) {
+                EXPECT_EQ(childRef->steps, 1) << name;
+            }
+            EXPECT_EQ(after, ownRoutine ? 1 : 2) << name;
+            if (parentRef) DestroyImmediate(parentRef.get());
+            world.Step();
+            EXPECT_EQ(world.engine().routines().Count(), 0u) << name;
+        }
+    }
 }
