@@ -70,6 +70,12 @@ bool GameHost::Boot() {
         manual_ ? static_cast<const engine::Clock&>(manualClock_) : steadyClock_;
     engine_ = std::make_unique<engine::Engine>(clock);
     AddModules();
+    if (!options_.headless && !windowed_) {
+        std::fprintf(stderr,
+                     "longshot: no window could be opened (is there a display?); "
+                     "--headless runs the game without one\n");
+        return false;
+    }
     engine::Application::AddQuitHook([this] { engine_->NotifyQuit(); });
     if (!engine_->LoadSceneNow(options_.scene)) {
         std::fprintf(stderr, "longshot: scene \"%s\" cannot be loaded\n", options_.scene.c_str());
@@ -99,8 +105,6 @@ void GameHost::OpenWindow() {
     if (window && engine::platform::WindowModule::InstallRenderer(*window)) {
         engine_->AddModule<engine::platform::WindowModule>(std::move(window));
         windowed_ = true;
-    } else {
-        engine::Log::Warning("No window could be opened; the game runs without one");
     }
 }
 
