@@ -9,7 +9,7 @@ namespace ballistics_cli {
 
 using game::BallisticsUtility;
 
-CommandLine::CommandLine(const std::vector<std::string>& args, const OptionSpec& spec) {
+CommandLine::CommandLine(const std::vector<std::string>& args, const OptionTable& table) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
@@ -17,11 +17,11 @@ CommandLine::CommandLine(const std::vector<std::string>& args, const OptionSpec&
             inlineValue = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        if (spec.flags.contains(name) && !inlineValue) {
+        if (table.flags.contains(name) && !inlineValue) {
             flags_.insert(name);
             continue;
         }
-        if (!spec.values.contains(name)) {
+        if (!table.values.contains(name)) {
             if (!name.starts_with("--")) throw UsageError("unexpected argument '" + name + "'");
             throw UsageError("unknown option " + name);
         }
@@ -30,7 +30,7 @@ CommandLine::CommandLine(const std::vector<std::string>& args, const OptionSpec&
             inlineValue = args[++i];
         }
         auto& list = values_[name];
-        if (!list.empty() && !spec.repeatable.contains(name))
+        if (!list.empty() && !table.repeatable.contains(name))
             throw UsageError(name + " given more than once");
         list.push_back(*inlineValue);
     }

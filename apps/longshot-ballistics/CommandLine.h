@@ -16,16 +16,16 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionTable {
     std::set<std::string> values;      // options that take a value ("--bc")
     std::set<std::string> flags;       // options without one ("--no-drag")
     std::set<std::string> repeatable;  // value options that may be given more than once
 };
 
-// The options of one subcommand, checked against its spec.
+// The options of one subcommand, checked against its table.
 class CommandLine {
 public:
-    CommandLine(const std::vector<std::string>& args, const OptionSpec& spec);
+    CommandLine(const std::vector<std::string>& args, const OptionTable& table);
 
     bool Flag(const std::string& name) const { return flags_.contains(name); }
     std::vector<std::string> Values(const std::string& name) const;

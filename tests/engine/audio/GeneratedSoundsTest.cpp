@@ -58,9 +58,9 @@ TEST(GeneratedSounds, ManifestListsExactlyTheShippedSounds) {
 TEST_P(GeneratedSound, IsSixteenBitMonoOfTheRightLengthLoudButUnclipped) {
     const Expected& e = GetParam();
     PcmFile f = Read(e.name);
-    EXPECT_EQ(f.spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(f.spec.channels, 1);
-    EXPECT_EQ(f.spec.freq, 44100);
+    EXPECT_EQ(f.layout.format, AUDIO_S16LSB);
+    EXPECT_EQ(f.layout.channels, 1);
+    EXPECT_EQ(f.layout.freq, 44100);
     EXPECT_GE(f.seconds(), e.minSeconds - 1e-3);
     EXPECT_LE(f.seconds(), e.maxSeconds + 1e-3);
     EXPECT_LE(Db(Peak(f.samples)), -0.3f) << "no headroom";
@@ -129,7 +129,7 @@ TEST(GeneratedSounds, RifleShotHasASharpBrightAttackAndDiesAway) {
     for (double at = 0; at < 0.5; at += 0.005)
         loudest = std::max(loudest, Rms(Slice(f, at, at + 0.005)));
     EXPECT_GT(Db(Rms(Slice(f, 0, 0.005))), Db(loudest) - 3) << "the blast must be there at once";
-    EXPECT_LT(LowShare(Slice(f, 0, 0.03), f.spec.freq, 4000), 0.9f) << "no crack in the attack";
+    EXPECT_LT(LowShare(Slice(f, 0, 0.03), f.layout.freq, 4000), 0.9f) << "no crack in the attack";
     EXPECT_LT(Db(Rms(Slice(f, f.seconds() - 0.3, f.seconds()))), Db(Rms(Slice(f, 0, 0.1))) - 35);
 }
 
@@ -146,6 +146,6 @@ TEST(GeneratedSounds, FootstepVariantsAreNotCopiesOfEachOther) {
 
 TEST(GeneratedSounds, WindIsAirNotRumble) {
     PcmFile f = Read("wind_loop");
-    EXPECT_LT(LowShare(f.samples, f.spec.freq, 100), 0.5f) << "mostly below 100 Hz";
-    EXPECT_GT(LowShare(f.samples, f.spec.freq, 2000), 0.7f) << "hiss rather than wind";
+    EXPECT_LT(LowShare(f.samples, f.layout.freq, 100), 0.5f) << "mostly below 100 Hz";
+    EXPECT_GT(LowShare(f.samples, f.layout.freq, 2000), 0.7f) << "hiss rather than wind";
 }

@@ -9,8 +9,8 @@ std::optional<PcmFile> ReadWav(const std::filesystem::path& path) {
     PcmFile f;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &f.spec, &data, &bytes)) return std::nullopt;
-    if (f.spec.format == AUDIO_S16LSB) {
+    if (!SDL_LoadWAV(path.c_str(), &f.layout, &data, &bytes)) return std::nullopt;
+    if (f.layout.format == AUDIO_S16LSB) {
         f.raw.resize(bytes / 2);
         for (size_t i = 0; i < f.raw.size(); ++i) {
             f.raw[i] = static_cast<int16_t>(data[2 * i] | (data[2 * i + 1] << 8));
@@ -35,7 +35,7 @@ float Rms(std::span<const float> s) {
 
 std::span<const float> Slice(const PcmFile& f, double from, double to) {
     auto index = [&](double t) {
-        return std::clamp<size_t>(static_cast<size_t>(std::max(0.0, t) * f.spec.freq), 0,
+        return std::clamp<size_t>(static_cast<size_t>(std::max(0.0, t) * f.layout.freq), 0,
                                   f.samples.size());
     };
     size_t a = index(from), b = index(to);
@@ -55,7 +55,7 @@ float LowShare(std::span<const float> s, int sampleRate, double hz) {
 
 double PitchAt(const PcmFile& f, double at, double window) {
     std::span<const float> seg = Slice(f, at, at + window);
-    const int minLag = f.spec.freq / 2000, maxLag = f.spec.freq / 50;
+    const int minLag = f.layout.freq / 2000, maxLag = f.layout.freq / 50;
     std::vector<double> r(maxLag + 2, 0.0);
     for (int lag = minLag; lag <= maxLag + 1; ++lag) {
         double num = 0, e0 = 0, e1 = 0;
@@ -69,7 +69,7 @@ double PitchAt(const PcmFile& f, double at, double window) {
     const double best = *std::max_element(r.begin() + minLag, r.end());
     for (int lag = minLag + 1; lag <= maxLag; ++lag) {
         bool peak = r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1];
-        if (peak && r[lag] >= 0.9 * best) return static_cast<double>(f.spec.freq) / lag;
+        if (peak && r[lag] >= 0.9 * best) return static_cast<double>(f.layout.freq) / lag;
     }
     return 0;
 }

@@ -13,10 +13,10 @@
 namespace sound_analysis {
 
 struct PcmFile {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     std::vector<float> samples;  // -1..1; raw 16-bit values in `raw`
     std::vector<int16_t> raw;
-    double seconds() const { return static_cast<double>(samples.size()) / spec.freq; }
+    double seconds() const { return static_cast<double>(samples.size()) / layout.freq; }
 };
 
 // Through SDL's own WAV parser; none when SDL refuses the file.
