@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "engine/anim/Animation.h"
 
 #include <algorithm>
@@ -191,23 +192,14 @@ void ReadClips(Animation& animation, const Json& j, LoadContext& ctx) {
     animation.SetClips(std::move(clips));
 }
 
-template <class V>
-std::function<void(Animation&, const Json&, LoadContext&)> Setter(void (Animation::*set)(V)) {
-    return [set](Animation& animation, const Json& j, LoadContext& ctx) {
-        std::decay_t<V> value{};
-        ReadField(j, value, ctx);
-        (animation.*set)(std::move(value));
-    };
-}
-
 }  // namespace
 
 LONGSHOT_REGISTER_TYPE(Animation) {
     type.Base<Component>();
     type.Field("clips", ReadClips);
-    type.Field("clip", Setter(&Animation::SetDefaultClip));
-    type.Field("playAutomatically", Setter(&Animation::SetPlayAutomatically));
-    type.Field("updateMode", Setter(&Animation::SetUpdateMode));
+    type.Setter("clip", &Animation::SetDefaultClip);
+    type.Setter("playAutomatically", &Animation::SetPlayAutomatically);
+    type.Setter("updateMode", &Animation::SetUpdateMode);
     type.Operation("Play", [](Animation& a) { a.Play(); });
     type.Operation("Stop", [](Animation& a) { a.Stop(); });
 }

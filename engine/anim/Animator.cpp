@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "engine/anim/Animator.h"
 
 #include <zlib.h>
@@ -268,24 +269,11 @@ void Animator::WritePose() {
     mixer_.Apply();
 }
 
-namespace {
-
-template <class V>
-std::function<void(Animator&, const Json&, LoadContext&)> Setter(void (Animator::*set)(V)) {
-    return [set](Animator& animator, const Json& j, LoadContext& ctx) {
-        std::decay_t<V> value{};
-        ReadField(j, value, ctx);
-        (animator.*set)(std::move(value));
-    };
-}
-
-}  // namespace
-
 LONGSHOT_REGISTER_TYPE(Animator) {
     type.Base<Component>();
-    type.Field("controller", Setter(&Animator::SetController));
-    type.Field("speed", Setter(&Animator::SetSpeed));
-    type.Field("updateMode", Setter(&Animator::SetUpdateMode));
+    type.Setter("controller", &Animator::SetController);
+    type.Setter("speed", &Animator::SetSpeed);
+    type.Setter("updateMode", &Animator::SetUpdateMode);
 }
 
 }  // namespace engine

@@ -76,27 +76,13 @@ void AudioSource::DropFinishedOneShots() {
                   [](const OneShot& shot) { return !AudioMixer::IsPlaying(shot.voice); });
 }
 
-namespace {
-
-// Authored values go through the setters, so a field read into a live source takes effect.
-template <class V>
-std::function<void(AudioSource&, const Json&, LoadContext&)> Setter(void (AudioSource::*set)(V)) {
-    return [set](AudioSource& source, const Json& j, LoadContext& ctx) {
-        std::decay_t<V> value{};
-        ReadField(j, value, ctx);
-        (source.*set)(std::move(value));
-    };
-}
-
-}  // namespace
-
 LONGSHOT_REGISTER_TYPE(AudioSource) {
     type.Base<Component>();
-    type.Field("clip", Setter(&AudioSource::SetClip));
-    type.Field("volume", Setter(&AudioSource::SetVolume));
-    type.Field("loop", Setter(&AudioSource::SetLoop));
-    type.Field("playOnAwake", Setter(&AudioSource::SetPlayOnAwake));
-    type.Field("ignoreListenerPause", Setter(&AudioSource::SetIgnoreListenerPause));
+    type.Setter("clip", &AudioSource::SetClip);
+    type.Setter("volume", &AudioSource::SetVolume);
+    type.Setter("loop", &AudioSource::SetLoop);
+    type.Setter("playOnAwake", &AudioSource::SetPlayOnAwake);
+    type.Setter("ignoreListenerPause", &AudioSource::SetIgnoreListenerPause);
     type.Operation("Play", &AudioSource::Play);
     type.Operation("Stop", &AudioSource::Stop);
 }

@@ -6,6 +6,7 @@
 //   LONGSHOT_REGISTER_TYPE(Foo) {
 //       type.Base<Component>();
 //       type.Field("m_speed", &Foo::m_speed);
+//       type.Setter("radius", &Foo::SetRadius);  // read, then handed to the setter
 //       type.Operation("Fire", &Foo::Fire);
 //   }
 //
@@ -90,6 +91,16 @@ public:
     FieldTable& Field(std::string name, std::function<void(T&, const Json&, LoadContext&)> reader) {
         fields_.push_back({std::move(name), [reader](void* o, const Json& j, LoadContext& ctx) {
                                reader(*static_cast<T*>(o), j, ctx);
+                           }});
+        return *this;
+    }
+    // A field written through its setter, so a value read into a live component takes effect.
+    template <class V>
+    FieldTable& Setter(std::string name, void (T::*set)(V)) {
+        fields_.push_back({std::move(name), [set](void* o, const Json& j, LoadContext& ctx) {
+                               std::decay_t<V> value{};
+                               ReadField(j, value, ctx);
+                               (static_cast<T*>(o)->*set)(std::move(value));
                            }});
         return *this;
     }

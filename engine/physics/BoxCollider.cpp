@@ -1,7 +1,7 @@
 #include "engine/physics/BoxCollider.h"
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/physics/BulletGlue.h"
-#include "engine/physics/FieldSetter.h"
 
 namespace engine {
 
@@ -21,8 +21,8 @@ Collider::Shape BoxCollider::BuildShape(const Vector3& scale) {
 
 LONGSHOT_REGISTER_TYPE(BoxCollider) {
     type.Base<Collider>();
-    type.Field("center", Setter(&BoxCollider::SetCenter));
-    type.Field("size", Setter(&BoxCollider::SetSize));
+    type.Setter("center", &BoxCollider::SetCenter);
+    type.Setter("size", &BoxCollider::SetSize);
 }
 
 }  // namespace engine

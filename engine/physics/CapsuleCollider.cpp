@@ -1,9 +1,9 @@
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletGlue.h"
-#include "engine/physics/FieldSetter.h"
 
 namespace engine {
 
@@ -51,10 +51,10 @@ Collider::Shape CapsuleCollider::BuildShape(const Vector3& scale) {
 
 LONGSHOT_REGISTER_TYPE(CapsuleCollider) {
     type.Base<Collider>();
-    type.Field("center", Setter(&CapsuleCollider::SetCenter));
-    type.Field("radius", Setter(&CapsuleCollider::SetRadius));
-    type.Field("height", Setter(&CapsuleCollider::SetHeight));
-    type.Field("direction", Setter(&CapsuleCollider::SetDirection));
+    type.Setter("center", &CapsuleCollider::SetCenter);
+    type.Setter("radius", &CapsuleCollider::SetRadius);
+    type.Setter("height", &CapsuleCollider::SetHeight);
+    type.Setter("direction", &CapsuleCollider::SetDirection);
 }
 
 }  // namespace engine

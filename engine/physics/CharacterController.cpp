@@ -1,4 +1,5 @@
 #include "engine/physics/CharacterController.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 
@@ -7,7 +8,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletGlue.h"
-#include "engine/physics/FieldSetter.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -263,13 +263,13 @@ Collider::Shape CharacterController::BuildShape(const Vector3& scale) {
 
 LONGSHOT_REGISTER_TYPE(CharacterController) {
     type.Base<Collider>();
-    type.Field("center", Setter(&CharacterController::SetCenter));
-    type.Field("radius", Setter(&CharacterController::SetRadius));
-    type.Field("height", Setter(&CharacterController::SetHeight));
-    type.Field("slopeLimit", Setter(&CharacterController::SetSlopeLimit));
-    type.Field("stepOffset", Setter(&CharacterController::SetStepOffset));
-    type.Field("skinWidth", Setter(&CharacterController::SetSkinWidth));
-    type.Field("minMoveDistance", Setter(&CharacterController::SetMinMoveDistance));
+    type.Setter("center", &CharacterController::SetCenter);
+    type.Setter("radius", &CharacterController::SetRadius);
+    type.Setter("height", &CharacterController::SetHeight);
+    type.Setter("slopeLimit", &CharacterController::SetSlopeLimit);
+    type.Setter("stepOffset", &CharacterController::SetStepOffset);
+    type.Setter("skinWidth", &CharacterController::SetSkinWidth);
+    type.Setter("minMoveDistance", &CharacterController::SetMinMoveDistance);
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/physics/Collider.h"
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletGlue.h"
-#include "engine/physics/FieldSetter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -61,7 +61,7 @@ Collider* ColliderOf(const btCollisionObject& object, int child) {
 
 LONGSHOT_REGISTER_TYPE(Collider) {
     type.Base<Component>();
-    type.Field("isTrigger", Setter(&Collider::SetIsTrigger));
+    type.Setter("isTrigger", &Collider::SetIsTrigger);
 }
 
 }  // namespace engine

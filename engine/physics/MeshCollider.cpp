@@ -1,4 +1,5 @@
 #include "engine/physics/MeshCollider.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
@@ -8,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletGlue.h"
-#include "engine/physics/FieldSetter.h"
 
 namespace engine {
 

@@ -1,4 +1,5 @@
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 
@@ -7,7 +8,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletGlue.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/FieldSetter.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -350,11 +350,11 @@ bool Rigidbody::IsSleeping() const {
 
 LONGSHOT_REGISTER_TYPE(Rigidbody) {
     type.Base<Component>();
-    type.Field("mass", Setter(&Rigidbody::SetMass));
-    type.Field("drag", Setter(&Rigidbody::SetDrag));
-    type.Field("angularDrag", Setter(&Rigidbody::SetAngularDrag));
-    type.Field("useGravity", Setter(&Rigidbody::SetUseGravity));
-    type.Field("isKinematic", Setter(&Rigidbody::SetIsKinematic));
+    type.Setter("mass", &Rigidbody::SetMass);
+    type.Setter("drag", &Rigidbody::SetDrag);
+    type.Setter("angularDrag", &Rigidbody::SetAngularDrag);
+    type.Setter("useGravity", &Rigidbody::SetUseGravity);
+    type.Setter("isKinematic", &Rigidbody::SetIsKinematic);
     type.Operation("Sleep", &Rigidbody::Sleep);
     type.Operation("WakeUp", &Rigidbody::WakeUp);
 }

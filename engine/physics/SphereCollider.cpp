@@ -1,7 +1,7 @@
 #include "engine/physics/SphereCollider.h"
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/physics/BulletGlue.h"
-#include "engine/physics/FieldSetter.h"
 
 namespace engine {
 
@@ -23,8 +23,8 @@ Collider::Shape SphereCollider::BuildShape(const Vector3& scale) {
 
 LONGSHOT_REGISTER_TYPE(SphereCollider) {
     type.Base<Collider>();
-    type.Field("center", Setter(&SphereCollider::SetCenter));
-    type.Field("radius", Setter(&SphereCollider::SetRadius));
+    type.Setter("center", &SphereCollider::SetCenter);
+    type.Setter("radius", &SphereCollider::SetRadius);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/physics/TerrainCollider.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
@@ -9,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletGlue.h"
-#include "engine/physics/FieldSetter.h"
 
 namespace engine {
 
