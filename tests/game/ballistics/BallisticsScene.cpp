@@ -69,4 +69,16 @@ void BallisticsTest::Fire(const std::shared_ptr<BulletProperties>& bullet,
     system->FireBallisticsBullet(bullet, bulletTimeTransform, bulletTimeBullet);
 }
 
+ObjectPooler* MakePool(testing_support::TestWorld& world, const std::string& poolName,
+                       const std::string& objectName, int amount, bool grow) {
+    auto prefab = std::make_shared<engine::Prefab>();
+    prefab->tree = engine::Json{{"name", objectName}};
+    auto* pool = world.Create(poolName)->AddComponent<ObjectPooler>();
+    pool->m_pooledObject = prefab;
+    pool->m_pooledAmount = amount;
+    pool->m_willGrow = grow;
+    world.Step();
+    return pool;
+}
+
 }  // namespace game::testing

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "game/ballistics/BulletPoint.h"
 #include "game/ballistics/BulletProperties.h"
+#include "game/ballistics/ObjectPooler.h"
 #include "game/ballistics/SniperAndBallisticsSystem.h"
 #include "tests/support/TestWorld.h"
 
@@ -34,6 +35,11 @@ std::shared_ptr<BulletProperties> MakeBullet(float muzzleVelocity = 800.0f, floa
 
 // A scene with a physics world, the ballistic system and a muzzle at the origin looking along
 // +z.
+// A pool of `amount` empty objects named `objectName` on a new object `poolName`, filled by
+// its start step (the world steps one frame).
+ObjectPooler* MakePool(testing_support::TestWorld& world, const std::string& poolName,
+                       const std::string& objectName, int amount, bool grow = false);
+
 class BallisticsTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Resources.h"
+#include "tests/game/ballistics/BallisticsScene.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -13,15 +14,7 @@ namespace {
 class ObjectPoolerTest : public ::testing::TestWithParam<bool> {
 protected:
     ObjectPooler* MakePool(int amount, bool grow) {
-        auto prefab = std::make_shared<engine::Prefab>();
-        prefab->tree = engine::Json::parse(R"({"name": "Tracer"})");
-        auto* owner = world.Create("Pool");
-        auto* pool = owner->AddComponent<ObjectPooler>();
-        pool->m_pooledObject = prefab;
-        pool->m_pooledAmount = amount;
-        pool->m_willGrow = grow;
-        world.Step();  // runs Start, which fills the pool
-        return pool;
+        return game::testing::MakePool(world, "Pool", "Tracer", amount, grow);
     }
 
     testing_support::TestWorld world;

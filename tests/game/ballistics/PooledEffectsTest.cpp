@@ -7,6 +7,7 @@
 #include "game/ballistics/EjectedShell.h"
 #include "game/ballistics/ObjectDeactivator.h"
 #include "game/ballistics/ObjectPooler.h"
+#include "tests/game/ballistics/BallisticsScene.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -20,12 +21,7 @@ protected:
     void SetUp() override {
         world.engine().AddModule<engine::PhysicsWorld>();
         world.Step();
-        auto prefab = std::make_shared<engine::Prefab>();
-        prefab->tree = engine::Json::parse(R"({"name": "Shell"})");
-        pool = world.Create("ShellPool")->AddComponent<ObjectPooler>();
-        pool->m_pooledObject = prefab;
-        pool->m_pooledAmount = 1;
-        world.Step();
+        pool = game::testing::MakePool(world, "ShellPool", "Shell", 1);
         engine::GameObject* shell = pool->m_pooledObjects[0].get();
         body = shell->AddComponent<engine::Rigidbody>();
         body->SetMass(0.01f);

@@ -20,12 +20,7 @@ public:
 class TracerTest : public game::testing::BallisticsTest {
 protected:
     void Configure(SniperAndBallisticsSystem& s) override {
-        auto prefab = std::make_shared<engine::Prefab>();
-        prefab->tree = engine::Json::parse(R"({"name": "Tracer"})");
-        pool = world.Create("TracerPool")->AddComponent<ObjectPooler>();
-        pool->m_pooledObject = prefab;
-        pool->m_pooledAmount = 1;
-        world.Step();
+        pool = game::testing::MakePool(world, "TracerPool", "Tracer", 1);
         for (auto& copy : pool->m_pooledObjects) counter = copy->AddComponent<EnableCounter>();
         s.m_tracersEnabled = true;
         s.m_tracerPooler = pool;
@@ -120,12 +115,7 @@ TEST_F(TracerTest, LookAheadNeverTakesATracerAndItsRerunDoes) {
 class TrajectoryLineTest : public game::testing::BallisticsTest {
 protected:
     void Configure(SniperAndBallisticsSystem& s) override {
-        auto prefab = std::make_shared<engine::Prefab>();
-        prefab->tree = engine::Json::parse(R"({"name": "Line"})");
-        pool = world.Create("LinePool")->AddComponent<ObjectPooler>();
-        pool->m_pooledObject = prefab;
-        pool->m_pooledAmount = 1;
-        world.Step();
+        pool = game::testing::MakePool(world, "LinePool", "Line", 1);
         line = pool->m_pooledObjects[0]->AddComponent<engine::render::LineRenderer>();
         s.m_enableInGameTrajectoryDebug = true;
         s.m_trajectoryRendererPooler = pool;
