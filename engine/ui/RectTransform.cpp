@@ -109,39 +109,71 @@ std::array<Vector3, 4> RectTransform::worldCorners() const {
 
 void RectTransform::Author(Key key, const Vector2& value) {
     if (!authoring_)
-        authoring_ =
-            Authoring{anchorMin_, anchorMax_, pivot_, anchoredPosition(), sizeDelta_, {}, {}};
-    Authoring& a = *authoring_;
-    switch (key) {
-        case Key::AnchorMin:
-            a.anchorMin = value;
-            break;
-        case Key::AnchorMax:
-            a.anchorMax = value;
-            break;
-        case Key::Pivot:
-            a.pivot = value;
-            break;
-        case Key::AnchoredPosition:
-            a.anchoredPosition = value;
-            break;
-        case Key::SizeDelta:
-            a.sizeDelta = value;
-            break;
-        case Key::OffsetMin:
-            a.offsetMin = value;
-            break;
-        case Key::OffsetMax:
-            a.offsetMax = value;
-            break;
-    }
-    SetAnchorMin(a.anchorMin);
-    SetAnchorMax(a.anchorMax);
-    SetPivot(a.pivot);
-    SetSizeDelta(a.sizeDelta);
-    SetAnchoredPosition(a.anchoredPosition);
-    if (a.offsetMin) SetOffsetMin(*a.offsetMin);
-    if (a.offsetMax) SetOffsetMax(*a.offsetMax);
+        authoring_ = Authoring{anchorMin_, anchorMax_, pivot_, anchoredPosition(), sizeDelta_, {}, {}};
+    authoring_->values[static_cast<int>(key)] = value;
+    ApplyAuthoring();
+}
+
+void RectTransform::AuthorPreset(const AnchorPreset& preset) {
+    if (!authoring_)
+        authoring_ = Authoring{anchorMin_, anchorMax_, pivot_, anchoredPosition(), sizeDelta_, {}, {}};
+    authoring_->preset = preset;
+    ApplyAuthoring();
+}
+
+void RectTransform::ApplyAuthoring() {
+    const Authoring& a = *authoring_;
+    auto value = [&](Key key) -> const std::optional<Vector2>& {
+        return a.values[static_cast<int>(key)];
+    };
+    const AnchorPreset preset = a.preset.value_or(AnchorPreset{a.anchorMin, a.anchorMax, a.pivot});
+    Vector2 size = a.sizeDelta;
+    if (a.preset && !value(Key::SizeDelta) && !value(Key::OffsetMin) && !value(Key::OffsetMax))
+        for (int i = 0; i < 2; ++i)
+            if (preset.anchorMin[i] != preset.anchorMax[i]) size[i] = 0;
+    SetAnchorMin(value(Key::AnchorMin).value_or(preset.anchorMin));
+    SetAnchorMax(value(Key::AnchorMax).value_or(preset.anchorMax));
+    SetPivot(value(Key::Pivot).value_or(preset.pivot));
+    SetSizeDelta(value(Key::SizeDelta).value_or(size));
+    SetAnchoredPosition(value(Key::AnchoredPosition).value_or(a.anchoredPosition));
+    if (value(Key::OffsetMin)) SetOffsetMin(*value(Key::OffsetMin));
+    if (value(Key::OffsetMax)) SetOffsetMax(*value(Key::OffsetMax));
+}
+
+std::optional<AnchorPreset> FindAnchorPreset(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        AnchorPreset preset;
+    };
+    static constexpr Named kPresets[] = {
+        {"top-left", {{0, 1}, {0, 1}, {0, 1}}},
+        {"top", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}}},
+        {"top-center", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}}},
+        {"top-right", {{1, 1}, {1, 1}, {1, 1}}},
+        {"left", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}},
+        {"middle-left", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}},
+        {"center", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}},
+        {"middle", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}},
+        {"middle-center", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}},
+        {"right", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}}},
+        {"middle-right", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}}},
+        {"bottom-left", {{0, 0}, {0, 0}, {0, 0}}},
+        {"bottom", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}}},
+        {"bottom-center", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}}},
+        {"bottom-right", {{1, 0}, {1, 0}, {1, 0}}},
+        {"stretch", {{0, 0}, {1, 1}, {0.5f, 0.5f}}},
+        {"stretch-top", {{0, 1}, {1, 1}, {0.5f, 1}}},
+        {"stretch-horizontal", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}}},
+        {"stretch-middle", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}}},
+        {"stretch-bottom", {{0, 0}, {1, 0}, {0.5f, 0}}},
+        {"stretch-left", {{0, 0}, {0, 1}, {0, 0.5f}}},
+        {"stretch-vertical", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}}},
+        {"stretch-center", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}}},
+        {"stretch-right", {{1, 0}, {1, 1}, {1, 0.5f}}},
+    };
+    for (const Named& n : kPresets)
+        if (n.name == name) return n.preset;
+    return std::nullopt;
 }
 
 namespace {
@@ -166,6 +198,14 @@ LONGSHOT_REGISTER_TYPE(RectTransform) {
     type.Field("sizeDelta", Authored(Key::SizeDelta));
     type.Field("offsetMin", Authored(Key::OffsetMin));
     type.Field("offsetMax", Authored(Key::OffsetMax));
+    type.Field("anchor", [](RectTransform& rt, const Json& j, LoadContext& ctx) {
+        std::string name;
+        ReadField(j, name, ctx);
+        if (const auto preset = FindAnchorPreset(name))
+            rt.AuthorPreset(*preset);
+        else
+            ctx.Warning("unknown anchor preset \"" + name + "\"; anchors left as they were");
+    });
 }
 
 }  // namespace engine::ui

@@ -17,8 +17,12 @@
 //                  "anchoredPosition": [0, 40], "sizeDelta": [320, 96]}}
 // "offsetMin"/"offsetMax" (the lower-left and upper-right corners relative to the anchors) may
 // stand instead of position and size; keys apply in any order, offsets last.
+// "anchor": "top-right" sets anchors and pivot together from a preset (see FindAnchorPreset);
+// explicit "anchorMin", "anchorMax" or "pivot" beside it win. A stretch preset starts the
+// stretched axes at the parent's size (sizeDelta 0 there) unless a size or offset is given.
 #include <array>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +31,14 @@
 #include "engine/platform/Rect.h"
 
 namespace engine::ui {
+
+// Anchors and pivot that a UI designer names: a corner, an edge's middle or the centre
+// ("top-left", "top", "center", "bottom-right"...), or a stretch along one or both axes
+// ("stretch", "stretch-top", "stretch-left", "stretch-horizontal", "stretch-vertical"...).
+struct AnchorPreset {
+    Vector2 anchorMin, anchorMax, pivot;
+};
+std::optional<AnchorPreset> FindAnchorPreset(std::string_view name);
 
 class RectTransform final : public Transform {
 public:
@@ -68,12 +80,16 @@ public:
         OffsetMax
     };
     void Author(Key key, const Vector2& value);
+    void AuthorPreset(const AnchorPreset& preset);
 
 private:
+    static constexpr int kKeys = 7;
     struct Authoring {
-        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-        std::optional<Vector2> offsetMin, offsetMax;
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;  // before the file
+        std::optional<AnchorPreset> preset;
+        std::array<std::optional<Vector2>, kKeys> values;  // by Key
     };
+    void ApplyAuthoring();
 
     RectTransform* parentRect() const;
     Rect ParentRect() const;
