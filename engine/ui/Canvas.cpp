@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -96,6 +97,7 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
                      scale_);
     const Vector3 centre{screenWidth * 0.5f, screenHeight * 0.5f, 0};
     if (rt->position() != centre) rt->SetPosition(centre);
+    LayoutUtility::Rebuild(*rt);
 }
 
 void Canvas::CollectElements(std::vector<CanvasElement>& out) const {

@@ -40,7 +40,7 @@ public:
     float scale() const { return scale_; }
     RectTransform* rectTransform() const;
 
-    // Fits the root rectangle to the screen.
+    // Fits the root rectangle to the screen, then applies the layout components below it.
     void UpdateLayout(int screenWidth, int screenHeight);
     // The active, enabled graphics of this canvas in drawing order.
     void CollectElements(std::vector<CanvasElement>& out) const;

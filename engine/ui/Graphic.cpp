@@ -104,9 +104,14 @@ void Graphic::Draw(render::UIBatch& batch, float alpha, float canvasScale) const
     Populate(context, rt->rect());
 }
 
+void Graphic::ApplyStyle(const Json& fields, LoadContext& ctx) {
+    ApplyStyleFields(*this, fields, ctx);
+}
+
 LONGSHOT_REGISTER_TYPE(Graphic) {
     type.Base<Component>();
-    type.Field("color", &Graphic::color);
+    type.Field("style", StyleField<Graphic>());
+    StyledField(type, "color", &Graphic::color);
     type.Field("raycastTarget", &Graphic::raycastTarget);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/platform/Rect.h"
 #include "engine/render/UIBatch.h"
+#include "engine/ui/Stylable.h"
 
 namespace engine::ui {
 
@@ -43,7 +44,7 @@ private:
     float pixelScale_;
 };
 
-class Graphic : public Component {
+class Graphic : public Component, public Stylable {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
@@ -63,6 +64,7 @@ public:
     bool TakesFrameSteps() const override { return false; }
 
 protected:
+    void ApplyStyle(const Json& fields, LoadContext& ctx) override;
     virtual void Populate(UIDrawContext& context, const engine::Rect& rect) const = 0;
 
 private:

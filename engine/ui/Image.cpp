@@ -139,15 +139,15 @@ void Image::DrawRadial(UIDrawContext& context, const Rect& r, float amount) cons
 
 LONGSHOT_REGISTER_TYPE(Image) {
     type.Base<Graphic>();
-    type.Field("sprite", &Image::sprite);
-    type.Field("imageType", &Image::type);  // "type" names the component in scene files
-    type.Field("fillMethod", &Image::fillMethod);
-    type.Field("fillOrigin", &Image::fillOrigin);
-    type.Field("fillAmount", &Image::fillAmount);
-    type.Field("fillClockwise", &Image::fillClockwise);
-    type.Field("preserveAspect", &Image::preserveAspect);
-    type.Field("fillCenter", &Image::fillCenter);
-    type.Field("cornerRadius", &Image::cornerRadius);
+    StyledField(type, "sprite", &Image::sprite);
+    StyledField(type, "imageType", &Image::type);  // "type" names the component in scene files
+    StyledField(type, "fillMethod", &Image::fillMethod);
+    StyledField(type, "fillOrigin", &Image::fillOrigin);
+    StyledField(type, "fillAmount", &Image::fillAmount);
+    StyledField(type, "fillClockwise", &Image::fillClockwise);
+    StyledField(type, "preserveAspect", &Image::preserveAspect);
+    StyledField(type, "fillCenter", &Image::fillCenter);
+    StyledField(type, "cornerRadius", &Image::cornerRadius);
 }
 
 }  // namespace engine::ui

@@ -109,14 +109,16 @@ std::array<Vector3, 4> RectTransform::worldCorners() const {
 
 void RectTransform::Author(Key key, const Vector2& value) {
     if (!authoring_)
-        authoring_ = Authoring{anchorMin_, anchorMax_, pivot_, anchoredPosition(), sizeDelta_, {}, {}};
+        authoring_ =
+            Authoring{anchorMin_, anchorMax_, pivot_, anchoredPosition(), sizeDelta_, {}, {}};
     authoring_->values[static_cast<int>(key)] = value;
     ApplyAuthoring();
 }
 
 void RectTransform::AuthorPreset(const AnchorPreset& preset) {
     if (!authoring_)
-        authoring_ = Authoring{anchorMin_, anchorMax_, pivot_, anchoredPosition(), sizeDelta_, {}, {}};
+        authoring_ =
+            Authoring{anchorMin_, anchorMax_, pivot_, anchoredPosition(), sizeDelta_, {}, {}};
     authoring_->preset = preset;
     ApplyAuthoring();
 }

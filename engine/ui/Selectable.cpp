@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIFields.h"
 
 namespace engine::ui {
@@ -91,11 +92,29 @@ void Selectable::OnPointerExit(PointerEventData&) {
     ApplyState(false);
 }
 
+// The control's own fields, then its graphic's look ("image") and its labels' ("text").
+void Selectable::ApplyStyle(const Json& fields, LoadContext& ctx) {
+    ApplyStyleFields(*this, fields, ctx);
+    const std::string outer = ctx.field;
+    if (auto it = fields.find("image"); it != fields.end()) {
+        Graphic* graphic = targetGraphic ? targetGraphic.get() : GetComponent<Graphic>();
+        ctx.field = outer + ".image";
+        if (graphic && graphic->style().empty()) graphic->ApplyStyleFields(*graphic, *it, ctx);
+    }
+    if (auto it = fields.find("text"); it != fields.end()) {
+        ctx.field = outer + ".text";
+        for (Text* label : gameObject().GetComponentsInChildren<Text>(true))
+            if (label->style().empty()) label->ApplyStyleFields(*label, *it, ctx);
+    }
+    ctx.field = outer;
+}
+
 LONGSHOT_REGISTER_TYPE(Selectable) {
     type.Base<Component>();
+    type.Field("style", StyleField<Selectable>());
     type.Field("interactable", &Selectable::interactable);
-    type.Field("transition", &Selectable::transition);
-    type.Field("colors", &Selectable::colors);
+    StyledField(type, "transition", &Selectable::transition);
+    StyledField(type, "colors", &Selectable::colors, true);
     type.Field("targetGraphic", &Selectable::targetGraphic);
 }
 

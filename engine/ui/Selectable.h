@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/Stylable.h"
 
 namespace engine::ui {
 
@@ -24,7 +25,8 @@ class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,
-                   public IPointerExitHandler {
+                   public IPointerExitHandler,
+                   public Stylable {
 public:
     enum class Transition { None, ColorTint };
     enum class State { Normal, Highlighted, Pressed, Disabled };
@@ -49,6 +51,7 @@ public:
     void OnPointerExit(PointerEventData& eventData) override;
 
 protected:
+    void ApplyStyle(const Json& fields, LoadContext& ctx) override;
     bool isPointerDown() const { return pointerDown_; }
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFields.h"
 
@@ -38,6 +39,18 @@ TextSettings Text::Settings(float pixelsPerUnit) const {
     s.maxSize = resizeTextMaxSize;
     s.pixelsPerUnit = pixelsPerUnit;
     return s;
+}
+
+Vector2 Text::PreferredSize(float width) const {
+    const std::shared_ptr<Font> f = activeFont();
+    if (!f || text.empty()) return Vector2{0};
+    const Canvas* c = canvas();
+    TextSettings s = Settings(c ? c->scale() : 1);
+    s.bestFit = false;
+    s.truncate = false;
+    const bool wraps = s.wrap && width > 0;
+    s.wrap = wraps;
+    return LayoutText(DecodeUtf8(text), *f, s, {wraps ? width : 1e6f, 0}).size;
 }
 
 const TextLayout& Text::Layout(float pixelsPerUnit) const {
@@ -81,18 +94,18 @@ void Text::Populate(UIDrawContext& context, const Rect& rect) const {
 LONGSHOT_REGISTER_TYPE(Text) {
     type.Base<Graphic>();
     type.Field("text", &Text::text);
-    type.Field("font", &Text::font);
-    type.Field("fontStyle", &Text::fontStyle);
-    type.Field("fontSize", &Text::fontSize);
-    type.Field("lineSpacing", &Text::lineSpacing);
-    type.Field("alignment", &Text::alignment);
-    type.Field("horizontalOverflow", &Text::horizontalOverflow);
-    type.Field("verticalOverflow", &Text::verticalOverflow);
-    type.Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
-    type.Field("resizeTextMinSize", &Text::resizeTextMinSize);
-    type.Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
-    type.Field("outlineColor", &Text::outlineColor);
-    type.Field("outlineWidth", &Text::outlineWidth);
+    StyledField(type, "font", &Text::font);
+    StyledField(type, "fontStyle", &Text::fontStyle);
+    StyledField(type, "fontSize", &Text::fontSize);
+    StyledField(type, "lineSpacing", &Text::lineSpacing);
+    StyledField(type, "alignment", &Text::alignment);
+    StyledField(type, "horizontalOverflow", &Text::horizontalOverflow);
+    StyledField(type, "verticalOverflow", &Text::verticalOverflow);
+    StyledField(type, "resizeTextForBestFit", &Text::resizeTextForBestFit);
+    StyledField(type, "resizeTextMinSize", &Text::resizeTextMinSize);
+    StyledField(type, "resizeTextMaxSize", &Text::resizeTextMaxSize);
+    StyledField(type, "outlineColor", &Text::outlineColor);
+    StyledField(type, "outlineWidth", &Text::outlineWidth);
 }
 
 }  // namespace engine::ui

@@ -32,6 +32,9 @@ public:
 
     // The font drawn with: `font`, or DejaVu Sans in the style.
     std::shared_ptr<Font> activeFont() const;
+    // The extent of the string in canvas units, on one line per line break, or wrapped at
+    // `width` when the text wraps; the font size as set (best fit aside).
+    Vector2 PreferredSize(float width) const;
     // The layout at the given canvas scale (cached while nothing changes).
     const TextLayout& Layout(float pixelsPerUnit) const;
 

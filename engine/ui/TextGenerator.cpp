@@ -8,6 +8,10 @@
 namespace engine::ui {
 namespace {
 
+// Half a pixel of room: a line measured to fit its rectangle exactly (a fitted text, whose
+// width came back through canvas units) still fits after rounding.
+constexpr float kSlack = 0.5f;
+
 struct Line {
     size_t begin = 0, end = 0;
 };
@@ -41,7 +45,7 @@ public:
             for (; k < e; ++k) {
                 const float next =
                     x + (k == start ? font_.GetGlyph(text_[k], px_).advance : Advance(k));
-                if (text_[k] != U' ' && next > maxWidth && k > start) break;
+                if (text_[k] != U' ' && next > maxWidth + kSlack && k > start) break;
                 x = next;
                 if (text_[k] == U' ' && k > start) lastSpace = k;
             }
@@ -93,9 +97,9 @@ bool Fits(std::u32string_view text, Font& font, const TextSettings& s, int fontS
     const int px = PixelSize(static_cast<float>(fontSize), s.pixelsPerUnit);
     Measurer m(text, font, px);
     const auto lines = m.Lines(sizePx.x, s.wrap);
-    if (BlockHeight(font, px, s.lineSpacing, lines.size()) > sizePx.y + 0.5f) return false;
+    if (BlockHeight(font, px, s.lineSpacing, lines.size()) > sizePx.y + kSlack) return false;
     return std::all_of(lines.begin(), lines.end(),
-                       [&](const Line& l) { return m.Width(l) <= sizePx.x + 0.5f; });
+                       [&](const Line& l) { return m.Width(l) <= sizePx.x + kSlack; });
 }
 
 int BestFitSize(std::u32string_view text, Font& font, const TextSettings& s,
@@ -127,7 +131,7 @@ TextLayout LayoutText(std::u32string_view text, Font& font, const TextSettings& 
     const float lineStep = font.LineHeight(px) * s.lineSpacing;
     if (s.truncate)
         while (lines.size() > 1 &&
-               BlockHeight(font, px, s.lineSpacing, lines.size()) > sizePx.y + 0.5f)
+               BlockHeight(font, px, s.lineSpacing, lines.size()) > sizePx.y + kSlack)
             lines.pop_back();
     const float block = BlockHeight(font, px, s.lineSpacing, lines.size());
     const int column = static_cast<int>(s.alignment) % 3;

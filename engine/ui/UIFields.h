@@ -3,6 +3,8 @@
 // by number. Include it where a component authors a field of one of these types.
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -50,3 +52,12 @@ LONGSHOT_ENUM_NAMES(engine::ui::Text::HorizontalWrapMode,
 LONGSHOT_ENUM_NAMES(engine::ui::Text::VerticalWrapMode,
                     {"Truncate", engine::ui::Text::VerticalWrapMode::Truncate},
                     {"Overflow", engine::ui::Text::VerticalWrapMode::Overflow});
+
+LONGSHOT_ENUM_NAMES(engine::ui::ContentSizeFitter::FitMode,
+                    {"Unconstrained", engine::ui::ContentSizeFitter::FitMode::Unconstrained},
+                    {"MinSize", engine::ui::ContentSizeFitter::FitMode::MinSize},
+                    {"PreferredSize", engine::ui::ContentSizeFitter::FitMode::PreferredSize});
+LONGSHOT_ENUM_NAMES(engine::ui::GridLayoutGroup::Constraint,
+                    {"Flexible", engine::ui::GridLayoutGroup::Constraint::Flexible},
+                    {"FixedColumnCount", engine::ui::GridLayoutGroup::Constraint::FixedColumnCount},
+                    {"FixedRowCount", engine::ui::GridLayoutGroup::Constraint::FixedRowCount});

@@ -45,8 +45,7 @@ struct Resolution {
 };
 
 // A phone in landscape (16:9, 19.5:9) and a tablet (4:3), through a 1920×1080 reference.
-const Resolution kResolutions[] = {
-    {"16:9", 1280, 720}, {"19.5:9", 2340, 1080}, {"4:3", 1024, 768}};
+const Resolution kResolutions[] = {{"16:9", 1280, 720}, {"19.5:9", 2340, 1080}, {"4:3", 1024, 768}};
 
 std::string PresetScene(const char* preset) {
     return std::string(R"({"objects": [
@@ -96,8 +95,8 @@ TEST_F(AnchorPresetTest, EachPresetSetsAnchorsAndPivotAndHoldsItsEdgeAtEveryScre
             EXPECT_EQ(box.pivot(), c.pivot);
             const float scale = At<Canvas>("Canvas")->scale();
             const auto corners = box.worldCorners();
-            ExpectAlong(c.x, corners[0].x, corners[2].x, static_cast<float>(res.width),
-                        100 * scale, "x");
+            ExpectAlong(c.x, corners[0].x, corners[2].x, static_cast<float>(res.width), 100 * scale,
+                        "x");
             ExpectAlong(c.y, corners[0].y, corners[2].y, static_cast<float>(res.height),
                         100 * scale, "y");
             EXPECT_FALSE(world.log().Contains("anchor preset"));
