@@ -1,11 +1,12 @@
 #pragma once
 // Asynchronous HTTP for the game: GET of text or of an image, POST of a JSON body.
 //
-//   auto* net = Engine::Module<net::NetModule>();   // added once:
-//   engine.AddModule<net::NetModule>() request_ = net->GetImage(url, {.totalTimeout = 3s, .maxBytes
-//   = 256 << 10, .owner = this},
-//       [this](const net::ImageResponse& r) { if (r.ok()) ShowIcon(r.image); else
-//       Log::Warning(r.error); });
+//   engine.AddModule<net::NetModule>();  // once, at start-up
+//   auto* net = Engine::Module<net::NetModule>();
+//   HttpOptions limits{.totalTimeout = 3s, .maxBytes = 256 << 10, .owner = this};
+//   request_ = net->GetImage(url, limits, [this](const net::ImageResponse& r) {
+//       if (r.ok()) ShowIcon(r.image); else Log::Warning("Icon not loaded: " + r.error);
+//   });
 //
 // Transfers run on a worker thread; callbacks run on the main thread at the start of a frame,
 // never inside the call that made the request. A request whose owner is gone, or that was

@@ -106,6 +106,8 @@ void TransferWorker::Start(std::shared_ptr<Transfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->error);
     if (transfer->jsonBody) {
         active->headers = curl_slist_append(nullptr, "Content-Type: application/json");
+        // Without this curl holds a long body back up to a second, waiting for "100 Continue".
+        active->headers = curl_slist_append(active->headers, "Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, active->headers);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(transfer->jsonBody->size()));
