@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,21 @@ namespace engine {
 namespace {
 
 constexpr int kPlatformFrameRate = -1;
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM};
+
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void CatchSignal(int signal) {
+    caughtSignal = signal;
+}
+
+void SetSignalAction(void (*action)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = action;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;  // a write under way goes on instead of failing with EINTR
+    for (const int signal : kTerminationSignals) sigaction(signal, &sa, nullptr);
+}
 
 struct QuitHook {
     int id;
@@ -33,20 +49,20 @@ AppState& State() {
     return *state;
 }
 
-// SDL_OpenURL starts the desktop's handler with the URL as one argument, never through a shell.
-bool OpenWithSystem(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) == 0) return true;
-    Log::Error("Could not open URL " + url + ": " + SDL_GetError());
-    return false;
-}
+constexpr size_t kLoggedURLLength = 200;
 
-// Control characters would forge extra log lines.
+// Control characters would forge extra log lines, and a long URL would flood the log.
 std::string Printable(const std::string& text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
+        const bool escaped = byte < 0x20 || byte >= 0x7f;
+        if (out.size() + (escaped ? 4 : 1) > kLoggedURLLength) {
+            out += "... (" + std::to_string(text.size()) + " bytes)";
+            break;
+        }
+        if (escaped) {
             out += "\\x";
             out += kHex[byte >> 4];
             out += kHex[byte & 0xf];
@@ -55,6 +71,13 @@ std::string Printable(const std::string& text) {
         }
     }
     return out;
+}
+
+// SDL_OpenURL starts the desktop's handler with the URL as one argument, never through a shell.
+bool OpenWithSystem(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::Error("Could not open URL " + Printable(url) + ": " + SDL_GetError());
+    return false;
 }
 
 }  // namespace
@@ -83,6 +106,20 @@ void Application::RemoveQuitHook(int id) {
     std::erase_if(State().quitHooks, [id](const QuitHook& hook) { return hook.id == id; });
 }
 
+void Application::CatchTerminationSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SetSignalAction(CatchSignal);
+}
+
+bool Application::HandleSignals() {
+    const int signal = caughtSignal;
+    if (signal == 0) return false;
+    caughtSignal = 0;
+    Log::Info(std::string("Quitting on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    Quit();
+    return true;
+}
+
 int Application::targetFrameRate() {
     return State().targetFrameRate;
 }
@@ -105,7 +142,7 @@ bool Application::OpenURL(const std::string& url) {
         Log::Warning("Refused to open URL \"" + Printable(url) + "\": " + *refusal);
         return false;
     }
-    Log::Info("Opening URL " + url);
+    Log::Info("Opening URL " + Printable(url));
     const URLOpener& opener = State().urlOpener;
     return opener ? opener(url) : OpenWithSystem(url);
 }
@@ -121,6 +158,8 @@ void Application::Reset() {
     state.targetFrameRate = kPlatformFrameRate;
     state.reachabilityOverride.reset();
     state.urlOpener = nullptr;
+    SetSignalAction(SIG_DFL);
+    caughtSignal = 0;
 }
 
 }  // namespace engine

@@ -22,6 +22,13 @@ public:
     static int AddQuitHook(std::function<void()> hook);
     static void RemoveQuitHook(int id);
 
+    // SIGINT and SIGTERM become a quit request that the main loop takes at its next
+    // HandleSignals, instead of ending the process in the middle of a write. Call before SDL
+    // starts, which then keeps its own handlers out.
+    static void CatchTerminationSignals();
+    // Quits (logging which signal) when a caught signal has arrived; returns whether one had.
+    static bool HandleSignals();
+
     static int targetFrameRate();  // -1: the platform's own pace
     static void SetTargetFrameRate(int framesPerSecond);
 
@@ -35,7 +42,8 @@ public:
     using URLOpener = std::function<bool(const std::string&)>;
     static void SetURLOpener(URLOpener opener);  // empty: the system's handler
 
-    // Back to a fresh start: not quitting, no hooks, no overrides, default frame rate.
+    // Back to a fresh start: not quitting, no hooks, no overrides, default frame rate, signals
+    // left to their default action.
     static void Reset();
 };
 

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -74,7 +75,53 @@ INSTANTIATE_TEST_SUITE_P(
         URLCase{"http:example.com", false}, URLCase{"example.com", false},
         URLCase{"://example.com", false}, URLCase{"1http://example.com", false},
         URLCase{"httpx://example.com", false}, URLCase{"market:", false},
-        URLCase{"market://", false}));
+        URLCase{"market://", false},
+        // Market links name one app's page and nothing else.
+        URLCase{"market://details?id=com.example_2.longshot", true},
+        URLCase{"market:javascript:alert(1)", false}, URLCase{"market:--help", false},
+        URLCase{"market://search?q=longshot", false}, URLCase{"market://details?id=", false},
+        URLCase{"market://details?id=longshot", false},
+        URLCase{"market://details?id=com.example.", false},
+        URLCase{"market://details?id=com.1example", false},
+        URLCase{"market://details?id=com.example&url=file:///etc", false},
+        URLCase{"market://details?id=com.example;x", false},
+        // Hosts and ports are read strictly.
+        URLCase{"https://example.com:65535/", true}, URLCase{"https://192.0.2.7:1/", true},
+        URLCase{"https://[2001:db8::7]/a", true}, URLCase{"https://example.com./", false},
+        URLCase{"https://-oProxyCommand=id/", false}, URLCase{"http://-x.example.com", false},
+        URLCase{"http://x-.example.com", false}, URLCase{"http://exa_mple.com", false},
+        URLCase{"http://a..b/", false}, URLCase{"https://[::1]x/", false},
+        URLCase{"https://[::1]x:80/", false}, URLCase{"https://[::g]/", false},
+        URLCase{"https://[example.com]/", false}, URLCase{"https://example.com:65536/", false},
+        URLCase{"https://example.com:0/", false},
+        URLCase{"https://example.com:99999999999/", false}, URLCase{"https://example.com:/", false},
+        URLCase{"https://example.com:8a/", false}, URLCase{"https://example.com:-1/", false},
+        URLCase{"https://a:1:2/", false}, URLCase{"https://user@-oX/", false},
+        // Only ASCII: look-alike separators and broken UTF-8 stay out.
+        URLCase{"https://example.com\xef\xbc\x8f"
+                "evil.com",
+                false},
+        URLCase{"https://ex\xc3\xa4mple.com/", false}, URLCase{"https://example.com/\xc3", false},
+        URLCase{"https://example.com/\xff\xfe", false}));
+
+TEST_F(ApplicationTest, URLsAreRefusedPastTwoKilobytesAndLoggedShort) {
+    Application::SetURLOpener([](const std::string&) { return true; });
+    const std::string base = "https://example.com/";
+    LogCapture log;
+
+    EXPECT_TRUE(Application::OpenURL(base + std::string(2048 - base.size(), 'a')));
+    EXPECT_FALSE(Application::OpenURL(base + std::string(2049 - base.size(), 'a')));
+    EXPECT_FALSE(Application::OpenURL(base + std::string(5 << 20, 'a')));
+    EXPECT_FALSE(Application::OpenURL("javascript:" + std::string(300, '\x1b')));
+
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(lines[0].text.starts_with("Opening URL "));
+    for (const auto& line : lines) EXPECT_LE(line.text.size(), 320u) << line.text.substr(0, 80);
+    EXPECT_NE(lines[1].text.find("longer than 2048 bytes"), std::string::npos);
+    EXPECT_NE(lines[2].text.find("(5242900 bytes)"), std::string::npos) << lines[2].text;
+    EXPECT_EQ(lines[3].text.find('\x1b'), std::string::npos);
+}
 
 TEST_F(ApplicationTest, AFailingOpenerIsReportedAsAFailure) {
     Application::SetURLOpener([](const std::string&) { return false; });
@@ -99,6 +146,35 @@ TEST_F(ApplicationTest, QuitHooksRunOnceInOrder) {
     EXPECT_TRUE(Application::IsQuitRequested());
     EXPECT_EQ(ran, (std::vector<int>{1, 3, 4}));
 }
+
+struct SignalCase {
+    int signal;
+    const char* logged;
+};
+
+class TerminationSignalTest : public ApplicationTest,
+                              public ::testing::WithParamInterface<SignalCase> {};
+
+// The signal only marks the request; the loop quits at its next check, with the hooks run once.
+TEST_P(TerminationSignalTest, BecomesAQuitAtTheNextCheck) {
+    int hooksRun = 0;
+    Application::AddQuitHook([&] { ++hooksRun; });
+    Application::CatchTerminationSignals();
+    LogCapture log;
+
+    ASSERT_EQ(std::raise(GetParam().signal), 0);
+    EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_TRUE(Application::HandleSignals());
+    EXPECT_FALSE(Application::HandleSignals());
+
+    EXPECT_TRUE(Application::IsQuitRequested());
+    EXPECT_EQ(hooksRun, 1);
+    EXPECT_TRUE(log.Contains(GetParam().logged));
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, TerminationSignalTest,
+                         ::testing::Values(SignalCase{SIGTERM, "Quitting on SIGTERM"},
+                                           SignalCase{SIGINT, "Quitting on SIGINT"}));
 
 TEST_F(ApplicationTest, ReachabilityOverrideWins) {
     for (const auto value :
