@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
 
 #include "apps/longshot-ballistics/CommandLine.h"
 #include "apps/longshot-ballistics/Commands.h"
@@ -20,23 +22,78 @@ struct Card {
     std::vector<CardRow> rows;
 };
 
-CardRow MakeRow(game::BulletProperties& bullet, float distance, float zero, float gravity,
-                const engine::Vector3& wind) {
-    const auto info =
-        bullet.CalculateTrajectoryForDistance(distance, engine::math::Forward, zero, false);
-    const auto shot = bullet.SimulateFlatShot(distance, zero, gravity);
-    const double angle = std::atan2(static_cast<double>(info.m_position.y), distance);
+constexpr double kMaxRows = 100000;
+constexpr float kMaxFlightSeconds = 60.0f;
+
+using FlatShot = game::BulletProperties::FlatShot;
+
+// The game's zeroing simulation (BulletProperties::SimulateFlatShot) flown once to the farthest
+// row and read off as it first passes each distance: the numbers of one simulation per row, in
+// one flight. It starts from the game's own first step so the zero angle is applied as it is.
+class CardFlight {
+public:
+    CardFlight(const game::BulletProperties& bullet, float zero, float gravity)
+        : bullet_(bullet),
+          shot_(bullet.SimulateFlatShot(0.0f, zero, gravity)),
+          gravityStep_(game::BallisticsUtility::GetGravity(gravity, kStep)) {}
+
+    // The flight when it first passes the distance; distances come in increasing order.
+    const FlatShot& At(float distance) {
+        while (!(shot_.position.z > distance)) {
+            if (shot_.time > kMaxFlightSeconds) throw UsageError(TooFar(distance));
+            const float previousZ = shot_.position.z;
+            Step();
+            if (!(shot_.position.z > previousZ)) throw UsageError(TooFar(distance));
+        }
+        return shot_;
+    }
+
+private:
+    static constexpr float kStep = game::BulletProperties::DEFAULT_STEPTIME;
+
+    void Step() {
+        shot_.velocity += gravityStep_;
+        if (bullet_.m_affectedByAirResistance)
+            shot_.velocity -= game::BallisticsUtility::GetDragVector(
+                shot_.velocity, bullet_.m_dragModel, bullet_.m_ballisticCoef, kStep);
+        shot_.forwardSpeedSum += shot_.velocity.z;
+        ++shot_.steps;
+        shot_.position += shot_.velocity * kStep;
+        shot_.time += kStep;
+    }
+
+    static std::string TooFar(float distance) {
+        char problem[96];
+        std::snprintf(problem, sizeof problem, "--max: the bullet does not reach %g m within %g s",
+                      static_cast<double>(distance), static_cast<double>(kMaxFlightSeconds));
+        return problem;
+    }
+
+    const game::BulletProperties& bullet_;
+    FlatShot shot_;
+    engine::Vector3 gravityStep_;
+};
+
+CardRow MakeRow(const FlatShot& shot, float distance, float mass, const engine::Vector3& wind) {
+    const double angle = std::atan2(static_cast<double>(shot.position.y), distance);
     CardRow row{};
     row.distance = distance;
-    row.drop = info.m_position.y;
+    row.drop = shot.position.y;
     row.dropMil = static_cast<float>(angle * 1000.0);
     row.dropMoa = static_cast<float>(angle * 180.0 / std::numbers::pi * 60.0);
-    row.time = info.m_time;
+    row.time = shot.time;
     row.velocity = glm::length(shot.velocity);
-    row.energy = game::BallisticsUtility::GetKineticEnergy(shot.velocity, bullet.m_massInMetric);
+    row.energy = game::BallisticsUtility::GetKineticEnergy(shot.velocity, mass);
     row.windDrift =
-        game::LateralWindDrift(game::WindDriftAfter(wind, info.m_time), engine::math::Forward);
+        game::LateralWindDrift(game::WindDriftAfter(wind, shot.time), engine::math::Forward);
     return row;
+}
+
+bool IsFinite(const CardRow& r) {
+    const float values[] = {r.distance, r.drop,     r.dropMil, r.dropMoa,
+                            r.time,     r.velocity, r.energy,  r.windDrift};
+    return std::all_of(std::begin(values), std::end(values),
+                       [](float v) { return std::isfinite(v); });
 }
 
 void PrintJson(const Card& card) {
@@ -101,9 +158,15 @@ int RunCard(const std::vector<std::string>& args) {
     card.zeroDistance = settings.zeroDistance;
     if (card.zeroDistance != 0.0f)
         card.zeroAngle = bullet->GetZeroAngleAtDistance(card.zeroDistance);
-    for (int k = 1; static_cast<float>(k) * step <= max; ++k)
-        card.rows.push_back(MakeRow(*bullet, static_cast<float>(k) * step, card.zeroDistance,
-                                    settings.gravity, wind));
+    if (static_cast<double>(max) / step > kMaxRows)
+        throw UsageError("--max and --step: more than 100000 rows");
+    CardFlight flight(*bullet, card.zeroDistance, settings.gravity);
+    for (int k = 1; static_cast<float>(k) * step <= max; ++k) {
+        const float distance = static_cast<float>(k) * step;
+        card.rows.push_back(MakeRow(flight.At(distance), distance, bullet->m_massInMetric, wind));
+        if (!IsFinite(card.rows.back()))
+            throw UsageError("these arguments give numbers that are not finite");
+    }
 
     if (format == "json")
         PrintJson(card);

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "apps/longshot-ballistics/CommandLine.h"
 #include "apps/longshot-ballistics/Commands.h"
@@ -7,6 +11,8 @@
 
 namespace ballistics_cli {
 namespace {
+
+constexpr float kMaxLifetime = 60.0f;
 
 std::shared_ptr<game::BulletProperties> BulletFrom(const CommandLine& line) {
     auto bullet = std::make_shared<game::BulletProperties>();
@@ -18,6 +24,7 @@ std::shared_ptr<game::BulletProperties> BulletFrom(const CommandLine& line) {
     bullet->m_lengthInMetric = line.PositiveFloat("--length", 29.69f);
     bullet->m_barrelTwistInMetric = line.PositiveFloat("--twist", 254.0f);
     bullet->m_lifeTime = line.PositiveFloat("--lifetime", 3.0f);
+    if (bullet->m_lifeTime > kMaxLifetime) throw UsageError("--lifetime must be at most 60 s");
     bullet->m_affectedByAirResistance = !line.Flag("--no-drag");
     bullet->m_affectedByWind = !line.Flag("--no-wind");
     bullet->m_affectedBySpinDrift = !line.Flag("--no-spin");
@@ -40,13 +47,29 @@ RangeSettings SettingsFrom(const CommandLine& line) {
     return settings;
 }
 
-void PrintStep(const game::BulletFlight& flight, bool first) {
+struct FlightStep {
+    float t;
+    engine::Vector3 position, velocity;
+    float energy;
+};
+
+FlightStep StepOf(const game::BulletFlight& flight) {
+    return {flight.travelTime, flight.position, flight.velocity, flight.kineticEnergyInMetric};
+}
+
+bool IsFinite(const FlightStep& s) {
+    const float values[] = {s.t,          s.position.x, s.position.y, s.position.z,
+                            s.velocity.x, s.velocity.y, s.velocity.z, s.energy};
+    return std::all_of(std::begin(values), std::end(values),
+                       [](float v) { return std::isfinite(v); });
+}
+
+void PrintStep(const FlightStep& s, bool first) {
     std::printf(
         "%s{\"t\":%.9g,\"x\":%.9g,\"y\":%.9g,\"z\":%.9g,\"vx\":%.9g,\"vy\":%.9g,\"vz\":%.9g,"
         "\"energy_j\":%.9g}",
-        first ? "" : ",", flight.travelTime, flight.position.x, flight.position.y,
-        flight.position.z, flight.velocity.x, flight.velocity.y, flight.velocity.z,
-        flight.kineticEnergyInMetric);
+        first ? "" : ",", s.t, s.position.x, s.position.y, s.position.z, s.velocity.x, s.velocity.y,
+        s.velocity.z, s.energy);
 }
 
 }  // namespace
@@ -66,15 +89,18 @@ int RunFly(const std::vector<std::string>& args) {
     range.Activate(bullet);
     // The game's flight, its steps run back to back instead of one per frame.
     game::BulletFlight flight(range.system(), bullet, nullptr, nullptr, false);
-    std::printf("{\"steps\":[");
-    bool first = true;
+    // Flown whole before printing, so refused arguments print nothing.
+    std::vector<FlightStep> steps;
     while (flight.BeginStep()) {
         flight.Advance();
         const bool flying = flight.FinishStep();
-        PrintStep(flight, first);
-        first = false;
+        steps.push_back(StepOf(flight));
+        if (!IsFinite(steps.back()))
+            throw UsageError("these arguments give numbers that are not finite");
         if (!flying) break;
     }
+    std::printf("{\"steps\":[");
+    for (size_t i = 0; i < steps.size(); ++i) PrintStep(steps[i], i == 0);
     std::printf("]}\n");
     return 0;
 }

@@ -170,6 +170,56 @@ INSTANTIATE_TEST_SUITE_P(
                   "--zero: the bullet cannot be zeroed at 5000 m"},
         std::pair{"fly --drag G1 --bc 0.3 --velocity 800 --elevation 95", "--elevation"},
         std::pair{"fly --drag G1 --bc 0.3 --velocity 800 --format csv", "--format"},
-        std::pair{"fly --drag G1 --bc 0.3 --velocity 800 extra", "unexpected argument 'extra'"}));
+        std::pair{"fly --drag G1 --bc 0.3 --velocity 800 extra", "unexpected argument 'extra'"},
+        // Bounds on the work asked for.
+        std::pair{"card --drag G1 --bc 0.3 --velocity 800 --zero 100 --step 1e-9 --max 1e9",
+                  "--max and --step: more than 100000 rows"},
+        std::pair{"card --drag G1 --bc 0.3 --velocity 800 --zero 100 --step 1 --max 100001",
+                  "--max and --step: more than 100000 rows"},
+        std::pair{"card --drag G1 --bc 0.3 --velocity 800 --zero 100 --step 1e26 --max 1e30",
+                  "--max: the bullet does not reach 1e+26 m within 60 s"},
+        std::pair{"card --drag G1 --bc 0.3 --velocity 1 --zero 0 --no-drag --max 1000",
+                  "--max: the bullet does not reach 100 m within 60 s"},
+        std::pair{"card --drag G7 --bc 0.243 --velocity 850 --zero 200 --step 1000 --max 10000",
+                  "--max: the bullet does not reach 7000 m within 60 s"},
+        std::pair{"fly --drag G1 --bc 0.3 --velocity 800 --lifetime 1e9",
+                  "--lifetime must be at most 60 s"},
+        std::pair{"fly --drag G1 --bc 0.3 --velocity 800 --lifetime 60.5",
+                  "--lifetime must be at most 60 s"},
+        // Numbers that overflow on the way.
+        std::pair{"card --drag G1 --bc 0.3 --velocity 800 --zero 100 --mass 3e38 --format json",
+                  "these arguments give numbers that are not finite"},
+        std::pair{"fly --drag G1 --bc 0.3 --velocity 800 --lifetime 0.5 --mass 3e38",
+                  "these arguments give numbers that are not finite"},
+        std::pair{"fly --drag G1 --bc 0.3 --velocity 800 --lifetime 0.5 --gravity 3e38",
+                  "these arguments give numbers that are not finite"},
+        std::pair{"fly --drag G1 --bc 0.3 --velocity 800 --lifetime 0.5 --twist 1e-38",
+                  "these arguments give numbers that are not finite"}));
+
+// One flight read off at every distance gives the numbers of one zeroing run per distance.
+TEST(BallisticsCliTest, ALongFineCardMatchesTheGameAtEveryDistanceChecked) {
+    const ToolRun run = RunTool(
+        "card --drag G7 --bc 0.243 --velocity 850 --zero 200 --max 3000 --step 0.5 --format csv");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 6001u);
+    auto bullet = std::make_shared<game::BulletProperties>();
+    bullet->m_dragModel = BallisticsUtility::DragGModel::G7;
+    bullet->m_ballisticCoef = 0.243f;
+    bullet->m_muzzleVelocityInMetric = 850.0f;
+    bullet->CalculateTrajectoryForDistance(200.0f, {0, 0, 1}, 0.0f, false);
+    for (const int row : {1, 2, 399, 400, 401, 2000, 5999, 6000}) {
+        const float distance = 0.5f * static_cast<float>(row);
+        const auto info = bullet->CalculateTrajectoryForDistance(distance, {0, 0, 1}, 200.0f, true);
+        std::vector<float> values;
+        std::stringstream cells(lines[row]);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            values.push_back(std::strtof(cell.c_str(), nullptr));
+        ASSERT_EQ(values.size(), 8u);
+        EXPECT_EQ(values[0], distance);
+        EXPECT_EQ(values[1], info.m_position.y) << distance;
+        EXPECT_EQ(values[4], info.m_time) << distance;
+    }
+}
 
 }  // namespace
