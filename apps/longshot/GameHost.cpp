@@ -1,9 +1,9 @@
 #include "apps/longshot/GameHost.h"
 
+#include "apps/longshot/ScriptTargets.h"
+
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include <SDL2/SDL_events.h>
 #include "engine/audio/AudioModule.h"
@@ -16,6 +16,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/window/WindowModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
@@ -51,6 +52,7 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::Boot() {
+    engine::Application::CatchTerminationSignals();
     const fs::path data = engine::DataFolder::Resolve(options_.dataDir);
     engine::Log::SetFile(data / "longshot.log");
     engine::PlayerPrefs::Open(data);
@@ -122,17 +124,16 @@ int GameHost::Run() {
 }
 
 int GameHost::RunScript() {
-    std::ifstream in(*options_.script);
-    if (!in) {
-        std::fprintf(stderr, "longshot: script %s cannot be read\n", options_.script->c_str());
+    std::string text;
+    if (const std::string problem = ReadInputFile("--script", *options_.script, text);
+        !problem.empty()) {
+        std::fprintf(stderr, "longshot: %s\n", problem.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     ScriptRunner runner(*this, log_);
     std::string error;
-    if (!runner.Parse(text.str(), error)) {
-        std::fprintf(stderr, "script %s: %s\n", options_.script->c_str(), error.c_str());
+    if (!runner.Parse(text, error)) {
+        std::fprintf(stderr, "longshot: %s\n", error.c_str());
         return 1;
     }
     return runner.Run();
@@ -164,24 +165,35 @@ int GameHost::RunBench(long frames) {
 void GameHost::Frame() {
     if (manual_) manualClock_.Advance(options_.dt);
     engine_->Tick();
+    engine::Application::HandleSignals();
 }
 
 bool GameHost::quitRequested() const {
     return engine::Application::IsQuitRequested();
 }
 
-std::string GameHost::Tap(const std::string& path) {
-    engine::GameObject* go = engine::GameObject::Find(path);
-    if (!go) return "found no active object at \"" + path + "\"";
-    auto* rect = dynamic_cast<engine::ui::RectTransform*>(&go->transform());
-    if (!rect) return "\"" + path + "\" is not a UI object";
-    const engine::Vector2 point = engine::ui::ScreenCenterOf(*rect);
-    if (!engine::ui::TapAt(point)) {
-        const engine::GameObject* top = engine::ui::EventSystem::current()->RaycastTop(point);
-        return "nothing at the centre of \"" + path + "\" takes a tap" +
-               (top ? "; \"" + top->name() + "\" is on top there" : std::string());
-    }
-    return {};
+std::string GameHost::Tap(engine::GameObject& target) {
+    const std::string path = Quoted(ScriptTargets::PathOf(target));
+    auto* rect = dynamic_cast<engine::ui::RectTransform*>(&target.transform());
+    if (!rect) return path + " is not a UI object";
+    return TapPoint(engine::ui::ScreenCenterOf(*rect), "the centre of " + path);
+}
+
+std::string GameHost::TapAt(const engine::Vector2& fraction) {
+    const engine::Vector2 point(fraction.x * static_cast<float>(engine::Screen::width()),
+                                fraction.y * static_cast<float>(engine::Screen::height()));
+    char where[64];
+    std::snprintf(where, sizeof where, "(%.0f, %.0f)", static_cast<double>(point.x),
+                  static_cast<double>(point.y));
+    return TapPoint(point, where);
+}
+
+std::string GameHost::TapPoint(const engine::Vector2& point, const std::string& what) {
+    if (engine::ui::TapAt(point)) return {};
+    const auto* events = engine::ui::EventSystem::current();
+    const engine::GameObject* top = events ? events->RaycastTop(point) : nullptr;
+    return "nothing at " + what + " takes a tap" +
+           (top ? "; " + Quoted(top->name()) + " is on top there" : std::string());
 }
 
 std::string GameHost::Key(const std::string& key, bool down) {
@@ -196,11 +208,6 @@ std::string GameHost::Axis(const std::string& name, float value) {
     return {};
 }
 
-std::string GameHost::LookAt(const std::string& path) {
-    if (!engine::GameObject::Find(path)) return "found no active object at \"" + path + "\"";
-    return "looking needs the player rig, which this scene does not have";
-}
-
 std::string GameHost::Screenshot(const std::string& file) {
     if (!windowed_)
         return "screenshots need a window: run without --headless (SDL_VIDEODRIVER=offscreen needs "
@@ -212,14 +219,9 @@ std::string GameHost::Screenshot(const std::string& file) {
     return {};
 }
 
-std::optional<std::string> GameHost::TextAt(const std::string& path, std::string& problem) {
-    engine::GameObject* go = engine::GameObject::Find(path);
-    if (!go) {
-        problem = "found no active object at \"" + path + "\"";
-        return std::nullopt;
-    }
-    if (auto* text = go->GetComponent<engine::ui::Text>()) return text->text;
-    problem = "\"" + path + "\" has no text";
+std::optional<std::string> GameHost::TextOf(engine::GameObject& target, std::string& problem) {
+    if (auto* text = target.GetComponent<engine::ui::Text>()) return text->text;
+    problem = Quoted(ScriptTargets::PathOf(target)) + " has no text";
     return std::nullopt;
 }
 

@@ -27,16 +27,17 @@ public:
 
     void Frame() override;
     double frameTime() const override { return options_.dt; }
-    std::string Tap(const std::string& path) override;
+    std::string Tap(engine::GameObject& target) override;
+    std::string TapAt(const engine::Vector2& fraction) override;
     std::string Key(const std::string& key, bool down) override;
     std::string Axis(const std::string& name, float value) override;
-    std::string LookAt(const std::string& path) override;
     std::string Screenshot(const std::string& file) override;
-    std::optional<std::string> TextAt(const std::string& path, std::string& problem) override;
+    std::optional<std::string> TextOf(engine::GameObject& target, std::string& problem) override;
     bool quitRequested() const override;
 
 private:
     bool Boot();
+    std::string TapPoint(const engine::Vector2& point, const std::string& what);
     void AddModules();
     void OpenWindow();
     int RunBench(long frames);

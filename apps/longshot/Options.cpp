@@ -1,7 +1,11 @@
 #include "apps/longshot/Options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace longshot {
 namespace {
@@ -14,6 +18,36 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 
 }  // namespace
+
+std::string ReadInputFile(const std::string& option, const std::filesystem::path& path,
+                          std::string& text) {
+    namespace fs = std::filesystem;
+    const std::string named = option + " " + path.string();
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return named + ": no such file";
+    if (!fs::is_regular_file(status)) return named + ": not a regular file";
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) return named + ": cannot be read (" + std::strerror(errno) + ")";
+    char buffer[1 << 16];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
+    // A regular file can still fail to read, as /proc/self/mem does.
+    if (std::ferror(file.get())) return named + ": cannot be read (" + std::strerror(errno) + ")";
+    return {};
+}
+
+std::string CheckInputFiles(const Options& options) {
+    const std::pair<const char*, const std::optional<std::filesystem::path>*> files[] = {
+        {"--config", &options.config}, {"--script", &options.script}};
+    for (const auto& [option, path] : files) {
+        if (!*path) continue;
+        std::string text;
+        if (std::string problem = ReadInputFile(option, **path, text); !problem.empty())
+            return problem;
+    }
+    return {};
+}
 
 const char* Usage() {
     return "usage: longshot [--headless] [--fullscreen] [--offline] [--data-dir DIR] [--config "

@@ -28,6 +28,12 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// Reads the whole file given to `option`; empty when it was read, else one line naming the
+// problem (missing, not a regular file, unreadable).
+std::string ReadInputFile(const std::string& option, const std::filesystem::path& path,
+                          std::string& text);
+// The --config and --script files are readable regular files; else the first problem.
+std::string CheckInputFiles(const Options& options);
 const char* Usage();
 
 }  // namespace longshot

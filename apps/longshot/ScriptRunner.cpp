@@ -1,178 +1,166 @@
 #include "apps/longshot/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "apps/longshot/ScriptTargets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/KeyCode.h"
+#include "engine/platform/ViewAim.h"
 #include "engine/store/PlayerPrefs.h"
 
 namespace longshot {
 namespace {
 
 using nlohmann::json;
+using Keys = std::initializer_list<std::string_view>;
 
-const char* const kStepKinds[] = {"wait", "frames",  "tap",    "press",      "hold",
-                                  "axis", "look_at", "expect", "screenshot", "quit"};
+constexpr size_t kShownLength = 200;
+constexpr double kMaxSeconds = 86400.0;  // a day
+constexpr long kMaxFrames = 5'184'000;   // a day at 60 frames a second
+constexpr long kMaxRounds = 10'000;
+constexpr int kMaxNesting = 4;
+constexpr const char* kAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+constexpr const char* kNoRig = "looking needs the player rig, which this scene does not have";
 
-std::string Validate(const json& s) {
-    if (!s.is_object()) return "a step must be a JSON object";
-    std::string kind;
-    for (const char* k : kStepKinds)
-        if (s.contains(k)) {
-            if (!kind.empty())
-                return "a step has one action, not \"" + kind + "\" and \"" + k + "\"";
-            kind = k;
-        }
-    if (kind.empty()) return "unknown step";
-    const json& v = s[kind];
-    if ((kind == "wait") && !(v.is_number() && v.get<double>() >= 0))
-        return "\"wait\" needs seconds";
-    if (kind == "frames" && !(v.is_number_integer() && v.get<long>() >= 0))
-        return "\"frames\" needs a count";
-    if ((kind == "tap" || kind == "press" || kind == "look_at" || kind == "screenshot") &&
-        !v.is_string())
-        return "\"" + kind + "\" needs a string";
-    if (kind == "hold" && !(v.is_string() && s.value("seconds", -1.0) >= 0))
-        return "\"hold\" needs a key and \"seconds\"";
-    if (kind == "axis" && !(v.is_string() && s.contains("value") && s["value"].is_number() &&
-                            s.value("seconds", -1.0) >= 0))
-        return "\"axis\" needs a name, \"value\" and \"seconds\"";
-    if (kind == "expect") {
-        if (!v.is_object()) return "\"expect\" needs an object";
-        const bool known = v.contains("scene") || v.contains("active") || v.contains("inactive") ||
-                           v.contains("text") || v.contains("pref") || v.contains("log");
-        if (!known) return "unknown expectation";
-        if ((v.contains("text") || v.contains("pref")) && !v.contains("equals"))
-            return "\"text\" and \"pref\" need \"equals\"";
-        if (s.contains("within") && !s["within"].is_number()) return "\"within\" needs seconds";
-    }
-    return {};
+// The first problem found while reading a step wins.
+bool Refuse(std::string& problem, const std::string& text) {
+    if (problem.empty()) problem = text;
+    return false;
 }
 
-engine::GameObject* FindIncludingInactive(const std::string& path) {
-    if (auto* go = engine::SceneManager::GetActiveScene().FindPath(path)) return go;
-    return engine::SceneManager::PersistentScene().FindPath(path);
+std::nullopt_t Refused(std::string& problem, const std::string& text) {
+    Refuse(problem, text);
+    return std::nullopt;
 }
 
-std::string Quote(const std::string& s) {
-    return json(s).dump();
+std::string Key(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
 }
 
-}  // namespace
-
-bool ScriptRunner::Parse(const std::string& text, std::string& error) {
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        json step = json::parse(line, nullptr, false);
-        const std::string problem = step.is_discarded() ? "not valid JSON" : Validate(step);
-        if (!problem.empty()) {
-            error = "line " + std::to_string(number) + ": " + line + ": " + problem;
-            return false;
-        }
-        steps_.push_back({number, std::move(step)});
-    }
+// A misspelt key would otherwise be ignored and the step do something else than meant.
+bool OnlyKeys(const json& object, Keys keys, std::string& problem) {
+    for (const auto& item : object.items())
+        if (std::find(keys.begin(), keys.end(), item.key()) == keys.end())
+            return Refuse(problem, "unknown key " + Quoted(item.key()));
     return true;
 }
 
-int ScriptRunner::Run() {
-    for (const ScriptStep& s : steps_) {
-        const std::string failure = RunStep(s.step);
-        if (!failure.empty()) {
-            std::fprintf(stderr, "script line %d: %s: %s\n", s.line, s.step.dump().c_str(),
-                         failure.c_str());
-            return 1;
-        }
-        if (quit_ || host_.quitRequested()) break;
+// A non-empty string without control characters.
+bool IsName(const json& value) {
+    if (!value.is_string()) return false;
+    const auto& text = value.get_ref<const std::string&>();
+    return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+bool IsNumberIn(const json& value, double low, double high) {
+    if (!value.is_number()) return false;
+    const double v = value.get<double>();
+    return v >= low && v <= high;
+}
+
+bool IsCountIn(const json& value, long low, long high) {
+    if (!value.is_number_integer()) return false;
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<uint64_t>();
+        return (low <= 0 || v >= static_cast<uint64_t>(low)) && v <= static_cast<uint64_t>(high);
     }
-    return 0;
+    const auto v = value.get<int64_t>();
+    return v >= low && v <= high;
 }
 
-void ScriptRunner::RunSeconds(double seconds) {
-    const long frames = std::lround(seconds / host_.frameTime());
-    for (long i = 0; i < frames && !host_.quitRequested(); ++i) host_.Frame();
+bool ReadSeconds(const json& step, const char* key, double& seconds) {
+    const auto it = step.find(key);
+    if (it == step.end() || !IsNumberIn(*it, 0.0, kMaxSeconds)) return false;
+    seconds = it->get<double>();
+    return true;
 }
 
-std::string ScriptRunner::RunStep(const json& s) {
-    if (s.contains("wait")) {
-        RunSeconds(s["wait"].get<double>());
-    } else if (s.contains("frames")) {
-        for (long i = 0, n = s["frames"].get<long>(); i < n && !host_.quitRequested(); ++i)
-            host_.Frame();
-    } else if (s.contains("tap")) {
-        if (auto e = host_.Tap(s["tap"].get<std::string>()); !e.empty()) return e;
-        host_.Frame();
-    } else if (s.contains("press")) {
-        const auto key = s["press"].get<std::string>();
-        if (auto e = host_.Key(key, true); !e.empty()) return e;
-        host_.Frame();
-        host_.Key(key, false);
-        host_.Frame();
-    } else if (s.contains("hold")) {
-        const auto key = s["hold"].get<std::string>();
-        if (auto e = host_.Key(key, true); !e.empty()) return e;
-        RunSeconds(s["seconds"].get<double>());
-        host_.Key(key, false);
-        host_.Frame();
-    } else if (s.contains("axis")) {
-        const auto name = s["axis"].get<std::string>();
-        if (auto e = host_.Axis(name, s["value"].get<float>()); !e.empty()) return e;
-        RunSeconds(s["seconds"].get<double>());
-        host_.Axis(name, 0);
-    } else if (s.contains("look_at")) {
-        if (auto e = host_.LookAt(s["look_at"].get<std::string>()); !e.empty()) return e;
-        host_.Frame();
-    } else if (s.contains("expect")) {
-        return Expect(s["expect"], s.value("within", 0.0));
-    } else if (s.contains("screenshot")) {
-        return host_.Screenshot(s["screenshot"].get<std::string>());
-    } else if (s.contains("quit")) {
-        quit_ = true;
-    }
-    return {};
+long FramesIn(const ScriptContext& c, double seconds) {
+    return static_cast<long>(std::min(std::round(seconds / c.host.frameTime()), 1e15));
 }
 
-std::string ScriptRunner::Expect(const json& expectation, double within) {
-    std::string found = Check(expectation);
-    const long frames = std::lround(within / host_.frameTime());
-    for (long i = 0; i < frames && !found.empty() && !host_.quitRequested(); ++i) {
-        host_.Frame();
-        found = Check(expectation);
-    }
-    return found;
+void RunFrames(ScriptContext& c, long frames) {
+    for (long i = 0; i < frames && !c.stopped(); ++i) c.host.Frame();
 }
 
-std::string ScriptRunner::Check(const json& e) {
-    if (e.contains("scene")) {
+std::string ShownStep(const json& step) {
+    return Shown(step.dump(-1, ' ', true, json::error_handler_t::replace));
+}
+
+// ---- expectations ------------------------------------------------------------------------------
+
+using ExpectationParser = std::optional<ScriptAction> (*)(const json&, std::string&);
+
+std::optional<ScriptAction> ParseScene(const json& e, std::string& problem) {
+    if (!OnlyKeys(e, {"scene"}, problem)) return std::nullopt;
+    if (!IsName(e["scene"])) return Refused(problem, "\"scene\" needs a scene name");
+    return [want = e["scene"].get<std::string>()](ScriptContext&) -> std::string {
         const std::string& name = engine::SceneManager::GetActiveScene().name();
-        return name == e["scene"].get<std::string>() ? "" : "found scene " + Quote(name);
-    }
-    if (e.contains("active") || e.contains("inactive")) {
-        const bool wantActive = e.contains("active");
-        const std::string path = e[wantActive ? "active" : "inactive"].get<std::string>();
-        engine::GameObject* go = FindIncludingInactive(path);
-        if (!go) return "found no object at " + Quote(path);
-        if (go->activeInHierarchy() == wantActive) return {};
-        return std::string("found it ") + (wantActive ? "inactive" : "active");
-    }
-    if (e.contains("text")) {
+        return name == want ? "" : "found scene " + Quoted(name);
+    };
+}
+
+std::optional<ScriptAction> ParseActivity(const json& e, const char* kind, bool wantActive,
+                                          std::string& problem) {
+    if (!OnlyKeys(e, {kind}, problem)) return std::nullopt;
+    if (!IsName(e[kind])) return Refused(problem, Key(kind) + " needs an object path or name");
+    return [target = e[kind].get<std::string>(), wantActive](ScriptContext&) {
+        return ScriptTargets::CheckActive(target, wantActive);
+    };
+}
+
+std::optional<ScriptAction> ParseActive(const json& e, std::string& problem) {
+    return ParseActivity(e, "active", true, problem);
+}
+
+std::optional<ScriptAction> ParseInactive(const json& e, std::string& problem) {
+    return ParseActivity(e, "inactive", false, problem);
+}
+
+std::optional<ScriptAction> ParseText(const json& e, std::string& problem) {
+    if (!OnlyKeys(e, {"text", "equals"}, problem)) return std::nullopt;
+    if (!IsName(e["text"])) return Refused(problem, "\"text\" needs an object path or name");
+    if (!e.contains("equals")) return Refused(problem, "\"text\" and \"pref\" need \"equals\"");
+    const json& equals = e["equals"];
+    if (!equals.is_string() && !equals.is_number())
+        return Refused(problem, "\"equals\" of \"text\" needs a string");
+    const std::string want = equals.is_string() ? equals.get<std::string>() : equals.dump();
+    return [target = e["text"].get<std::string>(), want](ScriptContext& c) -> std::string {
         std::string problem;
-        auto text = host_.TextAt(e["text"].get<std::string>(), problem);
+        engine::GameObject* object = ScriptTargets::FindActive(target, problem);
+        if (!object) return problem;
+        const auto text = c.host.TextOf(*object, problem);
         if (!text) return problem;
-        const std::string want =
-            e["equals"].is_string() ? e["equals"].get<std::string>() : e["equals"].dump();
-        return *text == want ? "" : "found text " + Quote(*text);
-    }
-    if (e.contains("pref")) {
-        const std::string key = e["pref"].get<std::string>();
-        const json& want = e["equals"];
-        if (!engine::PlayerPrefs::HasKey(key)) return "found no saved key " + Quote(key);
+        return *text == want ? "" : "found text " + Quoted(*text);
+    };
+}
+
+std::optional<ScriptAction> ParsePref(const json& e, std::string& problem) {
+    if (!OnlyKeys(e, {"pref", "equals"}, problem)) return std::nullopt;
+    if (!IsName(e["pref"])) return Refused(problem, "\"pref\" needs a key name");
+    if (!e.contains("equals")) return Refused(problem, "\"text\" and \"pref\" need \"equals\"");
+    const json& want = e["equals"];
+    const bool number =
+        want.is_number_integer()
+            ? IsCountIn(want, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+            : IsNumberIn(want, -std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::max());
+    if (!want.is_string() && !(want.is_number() && number))
+        return Refused(problem,
+                       "\"equals\" of \"pref\" needs a string or a number a saved key can hold");
+    return [key = e["pref"].get<std::string>(), want](ScriptContext&) -> std::string {
+        if (!engine::PlayerPrefs::HasKey(key)) return "found no saved key " + Quoted(key);
         if (want.is_number_integer()) {
             const int v = engine::PlayerPrefs::GetInt(key);
             return v == want.get<int>() ? "" : "found " + std::to_string(v);
@@ -182,13 +170,385 @@ std::string ScriptRunner::Check(const json& e) {
             return v == want.get<float>() ? "" : "found " + std::to_string(v);
         }
         const std::string v = engine::PlayerPrefs::GetString(key);
-        return v == want.get<std::string>() ? "" : "found " + Quote(v);
+        return v == want.get<std::string>() ? "" : "found " + Quoted(v);
+    };
+}
+
+std::optional<ScriptAction> ParseLog(const json& e, std::string& problem) {
+    if (!OnlyKeys(e, {"log"}, problem)) return std::nullopt;
+    if (!IsName(e["log"])) return Refused(problem, "\"log\" needs text");
+    return [fragment = e["log"].get<std::string>()](ScriptContext& c) -> std::string {
+        if (c.log.Contains(fragment)) return {};
+        const auto lines = c.log.Lines();
+        return lines.empty() ? "found no log lines"
+                             : "not in the log; last line " + Quoted(lines.back().text);
+    };
+}
+
+struct ExpectationForm {
+    const char* name;
+    ExpectationParser parse;
+};
+
+constexpr ExpectationForm kExpectations[] = {
+    {"scene", ParseScene}, {"active", ParseActive}, {"inactive", ParseInactive},
+    {"text", ParseText},   {"pref", ParsePref},     {"log", ParseLog},
+};
+
+// Finds the one form named among the keys of `object`.
+template <class Form, size_t N>
+const Form* FormOf(const json& object, const Form (&forms)[N], const char* hasOne,
+                   std::string& problem) {
+    const Form* found = nullptr;
+    for (const Form& form : forms)
+        if (object.contains(form.name)) {
+            if (found) {
+                Refuse(problem, std::string(hasOne) + ", not " + Key(found->name) + " and " +
+                                    Key(form.name));
+                return nullptr;
+            }
+            found = &form;
+        }
+    return found;
+}
+
+std::optional<ScriptAction> ParseExpectation(const json& e, std::string& problem) {
+    if (!e.is_object()) return Refused(problem, "an expectation must be a JSON object");
+    const ExpectationForm* form = FormOf(e, kExpectations, "an expectation has one kind", problem);
+    if (!form) return Refused(problem, "unknown expectation");
+    return form->parse(e, problem);
+}
+
+// Empty once the expectation holds, checked now and after each frame within the time.
+std::string Await(ScriptContext& c, const ScriptAction& expectation, double within) {
+    std::string found = expectation(c);
+    const long frames = FramesIn(c, within);
+    for (long i = 0; i < frames && !found.empty() && !c.stopped(); ++i) {
+        c.host.Frame();
+        found = expectation(c);
     }
-    const std::string fragment = e["log"].get<std::string>();
-    if (log_.Contains(fragment)) return {};
-    const auto lines = log_.Lines();
-    return lines.empty() ? "found no log lines"
-                         : "not in the log; last line " + Quote(lines.back().text);
+    return found;
+}
+
+// ---- steps -------------------------------------------------------------------------------------
+
+using StepParser = std::optional<ScriptAction> (*)(const json&, int nesting, std::string&);
+
+std::optional<ScriptAction> ParseStep(const json& step, int nesting, std::string& problem);
+
+std::optional<ScriptAction> ParseWait(const json& s, int, std::string& problem) {
+    double seconds = 0;
+    if (!OnlyKeys(s, {"wait"}, problem)) return std::nullopt;
+    if (!ReadSeconds(s, "wait", seconds))
+        return Refused(problem, "\"wait\" needs seconds from 0 to 86400");
+    return [seconds](ScriptContext& c) {
+        RunFrames(c, FramesIn(c, seconds));
+        return std::string();
+    };
+}
+
+std::optional<ScriptAction> ParseFrames(const json& s, int, std::string& problem) {
+    if (!OnlyKeys(s, {"frames"}, problem)) return std::nullopt;
+    if (!IsCountIn(s["frames"], 0, kMaxFrames))
+        return Refused(problem, "\"frames\" needs a count from 0 to " + std::to_string(kMaxFrames));
+    return [frames = s["frames"].get<long>()](ScriptContext& c) {
+        RunFrames(c, frames);
+        return std::string();
+    };
+}
+
+std::optional<ScriptAction> ParseTap(const json& s, int, std::string& problem) {
+    if (!OnlyKeys(s, {"tap", "optional"}, problem)) return std::nullopt;
+    if (!IsName(s["tap"])) return Refused(problem, "\"tap\" needs an object path or name");
+    if (s.contains("optional") && !s["optional"].is_boolean())
+        return Refused(problem, "\"optional\" needs true or false");
+    const bool optional = s.value("optional", false);
+    return [target = s["tap"].get<std::string>(), optional](ScriptContext& c) -> std::string {
+        std::string problem;
+        bool ambiguous = false;
+        engine::GameObject* object = ScriptTargets::FindActive(target, problem, &ambiguous);
+        if (!object) return optional && !ambiguous ? std::string() : problem;
+        if (auto e = c.host.Tap(*object); !e.empty()) return e;
+        c.host.Frame();
+        return std::string();
+    };
+}
+
+std::optional<ScriptAction> ParseTapAt(const json& s, int, std::string& problem) {
+    if (!OnlyKeys(s, {"tap_at"}, problem)) return std::nullopt;
+    const json& point = s["tap_at"];
+    if (!point.is_array() || point.size() != 2 || !IsNumberIn(point[0], 0.0, 1.0) ||
+        !IsNumberIn(point[1], 0.0, 1.0))
+        return Refused(problem, "\"tap_at\" needs [x, y] in fractions of the screen, 0 to 1");
+    const engine::Vector2 fraction(point[0].get<float>(), point[1].get<float>());
+    return [fraction](ScriptContext& c) -> std::string {
+        if (auto e = c.host.TapAt(fraction); !e.empty()) return e;
+        c.host.Frame();
+        return std::string();
+    };
+}
+
+bool ReadKey(const json& s, const char* kind, std::string& problem) {
+    if (!IsName(s[kind])) return Refuse(problem, Key(kind) + " needs a key name");
+    if (engine::KeyCodeFromName(s[kind].get<std::string>()) == engine::KeyCode::None)
+        return Refuse(problem, "unknown key " + Quoted(s[kind].get<std::string>()));
+    return true;
+}
+
+std::optional<ScriptAction> ParsePress(const json& s, int, std::string& problem) {
+    if (!OnlyKeys(s, {"press"}, problem) || !ReadKey(s, "press", problem)) return std::nullopt;
+    return [key = s["press"].get<std::string>()](ScriptContext& c) -> std::string {
+        if (auto e = c.host.Key(key, true); !e.empty()) return e;
+        c.host.Frame();
+        c.host.Key(key, false);
+        c.host.Frame();
+        return std::string();
+    };
+}
+
+std::optional<ScriptAction> ParseHold(const json& s, int, std::string& problem) {
+    double seconds = 0;
+    if (!OnlyKeys(s, {"hold", "seconds"}, problem)) return std::nullopt;
+    if (!s["hold"].is_string() || !ReadSeconds(s, "seconds", seconds))
+        return Refused(problem, "\"hold\" needs a key and \"seconds\" from 0 to 86400");
+    if (!ReadKey(s, "hold", problem)) return std::nullopt;
+    return [key = s["hold"].get<std::string>(), seconds](ScriptContext& c) -> std::string {
+        if (auto e = c.host.Key(key, true); !e.empty()) return e;
+        RunFrames(c, FramesIn(c, seconds));
+        c.host.Key(key, false);
+        c.host.Frame();
+        return std::string();
+    };
+}
+
+std::optional<ScriptAction> ParseAxis(const json& s, int, std::string& problem) {
+    double seconds = 0;
+    if (!OnlyKeys(s, {"axis", "value", "seconds"}, problem)) return std::nullopt;
+    if (!s["axis"].is_string() || !s.contains("value") || !ReadSeconds(s, "seconds", seconds))
+        return Refused(problem, "\"axis\" needs a name, \"value\" and \"seconds\" from 0 to 86400");
+    const std::string name = s["axis"].get<std::string>();
+    if (std::find(std::begin(kAxes), std::end(kAxes), name) == std::end(kAxes))
+        return Refused(problem, "unknown axis " + Quoted(name) +
+                                    " (Horizontal, Vertical, Mouse X or Mouse Y)");
+    if (!IsNumberIn(s["value"], -1.0, 1.0))
+        return Refused(problem, "\"value\" needs a number from -1 to 1");
+    return [name, value = s["value"].get<float>(), seconds](ScriptContext& c) -> std::string {
+        if (auto e = c.host.Axis(name, value); !e.empty()) return e;
+        RunFrames(c, FramesIn(c, seconds));
+        c.host.Axis(name, 0);
+        return std::string();
+    };
+}
+
+// Turns the registered view toward the point, one frame to show it.
+std::string Aim(ScriptContext& c, engine::ViewAim& aim, const engine::Vector3& point) {
+    const engine::Vector3 d = point - aim.eyePosition();
+    const float level = std::hypot(d.x, d.z);
+    if (level == 0.0f && d.y == 0.0f) return "the object is where the view is";
+    const float yaw = std::atan2(d.x, d.z) * engine::math::Rad2Deg;
+    const float pitch = std::atan2(d.y, level) * engine::math::Rad2Deg;
+    aim.SetYawPitch(yaw, pitch);
+    c.host.Frame();
+    return {};
+}
+
+std::string LookAtObject(ScriptContext& c, const std::string& target) {
+    std::string problem;
+    engine::GameObject* object = ScriptTargets::FindActive(target, problem);
+    if (!object) return problem;
+    engine::ViewAim* aim = engine::ViewAim::current();
+    if (!aim) return kNoRig;
+    return Aim(c, *aim, object->transform().position());
+}
+
+std::string LookAtNearest(ScriptContext& c, const std::string& tag) {
+    engine::ViewAim* aim = engine::ViewAim::current();
+    if (!aim) return kNoRig;
+    const engine::Vector3 eye = aim->eyePosition();
+    const engine::GameObject* nearest = nullptr;
+    float best = 0.0f;
+    for (const engine::GameObject* object : engine::GameObject::FindGameObjectsWithTag(tag)) {
+        const float distance = glm::length(object->transform().position() - eye);
+        if (!nearest || distance < best) {
+            nearest = object;
+            best = distance;
+        }
+    }
+    if (!nearest) return "found no active object tagged " + Quoted(tag);
+    return Aim(c, *aim, nearest->transform().position());
+}
+
+std::optional<ScriptAction> ParseLookAt(const json& s, int, std::string& problem) {
+    if (!OnlyKeys(s, {"look_at"}, problem)) return std::nullopt;
+    const json& target = s["look_at"];
+    if (IsName(target))
+        return
+            [name = target.get<std::string>()](ScriptContext& c) { return LookAtObject(c, name); };
+    if (target.is_object() && target.size() == 1 && IsName(target.value("nearest", json())))
+        return [tag = target["nearest"].get<std::string>()](ScriptContext& c) {
+            return LookAtNearest(c, tag);
+        };
+    return Refused(problem, "\"look_at\" needs an object path or name, or {\"nearest\": TAG}");
+}
+
+std::optional<ScriptAction> ParseExpect(const json& s, int, std::string& problem) {
+    double within = 0;
+    if (!OnlyKeys(s, {"expect", "within"}, problem)) return std::nullopt;
+    if (s.contains("within") && !ReadSeconds(s, "within", within))
+        return Refused(problem, "\"within\" needs seconds from 0 to 86400");
+    auto expectation = ParseExpectation(s["expect"], problem);
+    if (!expectation) return std::nullopt;
+    return [expectation = std::move(*expectation), within](ScriptContext& c) {
+        return Await(c, expectation, within);
+    };
+}
+
+std::optional<ScriptAction> ParseScreenshot(const json& s, int, std::string& problem) {
+    if (!OnlyKeys(s, {"screenshot"}, problem)) return std::nullopt;
+    if (!IsName(s["screenshot"])) return Refused(problem, "\"screenshot\" needs a file name");
+    return [file = s["screenshot"].get<std::string>()](ScriptContext& c) {
+        return c.host.Screenshot(file);
+    };
+}
+
+std::optional<ScriptAction> ParseQuit(const json& s, int, std::string& problem) {
+    if (!OnlyKeys(s, {"quit"}, problem)) return std::nullopt;
+    if (s["quit"] != true) return Refused(problem, "\"quit\" needs true");
+    return [](ScriptContext& c) {
+        c.quit = true;
+        return std::string();
+    };
+}
+
+std::string RunRounds(ScriptContext& c, const std::vector<ScriptStep>& steps, long times,
+                      const std::optional<ScriptAction>& until) {
+    std::string found;
+    for (long round = 1;; ++round) {
+        if (until && (found = (*until)(c)).empty()) return {};
+        if (round > times || c.stopped()) break;
+        for (const ScriptStep& step : steps) {
+            if (auto e = step.run(c); !e.empty())
+                return "round " + std::to_string(round) + ", " + step.shown + ": " + e;
+            if (c.stopped()) return {};
+        }
+    }
+    if (!until || c.stopped()) return {};
+    return "\"until\" did not hold after " + std::to_string(times) + " rounds: " + found;
+}
+
+std::optional<ScriptAction> ParseRepeat(const json& s, int nesting, std::string& problem) {
+    if (!OnlyKeys(s, {"repeat", "times", "until"}, problem)) return std::nullopt;
+    if (nesting >= kMaxNesting)
+        return Refused(problem, "repeats nest at most " + std::to_string(kMaxNesting) + " deep");
+    const json& list = s["repeat"];
+    if (!list.is_array() || list.empty())
+        return Refused(problem, "\"repeat\" needs a list of steps");
+    if (!IsCountIn(s.value("times", json()), 1, kMaxRounds))
+        return Refused(problem, "\"times\" needs a count from 1 to " + std::to_string(kMaxRounds));
+    std::vector<ScriptStep> steps;
+    for (const json& item : list) {
+        std::string inner;
+        auto run = ParseStep(item, nesting + 1, inner);
+        if (!run) return Refused(problem, "in \"repeat\", " + ShownStep(item) + ": " + inner);
+        steps.push_back({0, ShownStep(item), std::move(*run)});
+    }
+    std::optional<ScriptAction> until;
+    if (s.contains("until") && !(until = ParseExpectation(s["until"], problem)))
+        return std::nullopt;
+    return [steps = std::move(steps), times = s["times"].get<long>(), until = std::move(until)](
+               ScriptContext& c) { return RunRounds(c, steps, times, until); };
+}
+
+struct StepForm {
+    const char* name;
+    StepParser parse;
+};
+
+constexpr StepForm kSteps[] = {
+    {"wait", ParseWait},     {"frames", ParseFrames},
+    {"tap", ParseTap},       {"tap_at", ParseTapAt},
+    {"press", ParsePress},   {"hold", ParseHold},
+    {"axis", ParseAxis},     {"look_at", ParseLookAt},
+    {"expect", ParseExpect}, {"screenshot", ParseScreenshot},
+    {"quit", ParseQuit},     {"repeat", ParseRepeat},
+};
+
+std::optional<ScriptAction> ParseStep(const json& step, int nesting, std::string& problem) {
+    if (!step.is_object()) return Refused(problem, "a step must be a JSON object");
+    const StepForm* form = FormOf(step, kSteps, "a step has one action", problem);
+    if (!form) return Refused(problem, "unknown step");
+    return form->parse(step, nesting, problem);
+}
+
+}  // namespace
+
+std::string Shown(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool escaped = byte < 0x20 || byte >= 0x7f;
+        if (out.size() + (escaped ? 4 : 1) > kShownLength) {
+            out += "... (" + std::to_string(text.size()) + " bytes)";
+            break;
+        }
+        if (escaped) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + Shown(text) + "\"";
+}
+
+std::optional<ScriptAction> ParseScriptLine(std::string_view line, std::string& problem) {
+    if (const size_t nul = line.find('\0'); nul != std::string_view::npos)
+        return Refused(problem, "a NUL byte at column " + std::to_string(nul + 1));
+    const json step = json::parse(line.begin(), line.end(), nullptr, false);
+    if (step.is_discarded()) return Refused(problem, "not valid JSON");
+    try {
+        return ParseStep(step, 0, problem);
+    } catch (const json::exception& e) {
+        return Refused(problem, "cannot be read: " + Shown(e.what()));
+    }
+}
+
+bool ScriptRunner::Parse(const std::string& text, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.ends_with('\r')) line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        std::string problem;
+        auto run = ParseScriptLine(line, problem);
+        if (!run) {
+            error = "script line " + std::to_string(number) + ": " + Shown(line) + ": " + problem;
+            return false;
+        }
+        steps_.push_back({number, Shown(line), std::move(*run)});
+    }
+    return true;
+}
+
+int ScriptRunner::Run() {
+    for (const ScriptStep& step : steps_) {
+        const std::string failure = step.run(context_);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "script line %d: %s: %s\n", step.line, step.shown.c_str(),
+                         failure.c_str());
+            return 1;
+        }
+        if (context_.stopped()) break;
+    }
+    return 0;
 }
 
 }  // namespace longshot

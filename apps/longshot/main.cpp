@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "longshot: %s\n%s", parsed.error.c_str(), longshot::Usage());
         return 2;
     }
+    if (const std::string problem = longshot::CheckInputFiles(parsed.options); !problem.empty()) {
+        std::fprintf(stderr, "longshot: %s\n", problem.c_str());
+        return 2;
+    }
     longshot::GameHost host(parsed.options);
     return host.Run();
 }
