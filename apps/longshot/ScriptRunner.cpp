@@ -449,7 +449,10 @@ std::optional<ScriptAction> ParseRepeat(const json& s, int nesting, std::string&
     for (const json& item : list) {
         std::string inner;
         auto run = ParseStep(item, nesting + 1, inner);
-        if (!run) return Refused(problem, "in \"repeat\", " + ShownStep(item) + ": " + inner);
+        // Only a valid step is echoed: it is shallow, while a refused one may nest without end.
+        if (!run)
+            return Refused(problem, "in \"repeat\", step " + std::to_string(steps.size() + 1) +
+                                        ": " + inner);
         steps.push_back({0, ShownStep(item), std::move(*run)});
     }
     std::optional<ScriptAction> until;

@@ -219,7 +219,10 @@ TEST_F(ScriptRunnerTest, StepsThatCannotMeanWhatTheySayAreRefused) {
         {"{\"repeat\": [{\"frames\": 1}], \"times\": 0}", "\"times\" needs a count from 1"},
         {"{\"repeat\": [{\"frames\": 1}]}", "\"times\" needs a count"},
         {"{\"repeat\": [{\"quit\": false}], \"times\": 2}",
-         "in \"repeat\", {\"quit\":false}: \"quit\" needs true"},
+         "in \"repeat\", step 1: \"quit\" needs true"},
+        {"{\"repeat\": [{\"frames\": 1}, " + std::string(100000, '[') + std::string(100000, ']') +
+             "], \"times\": 2}",
+         "in \"repeat\", step 2: a step must be a JSON object"},
         {"{\"repeat\": [{\"frames\": 1}], \"times\": 2, \"until\": {\"scene\": 1}}",
          "\"scene\" needs a scene name"},
         {"{\"repeat\": [{\"repeat\": [{\"repeat\": [{\"repeat\": [{\"repeat\": [{\"frames\": 1}], "
