@@ -1,0 +1,69 @@
+// Every scene, prefab, material and level file of the game loads without a warning: a typo in
+// a field name or a broken reference shows up here rather than as a log line in play.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Resources.h"
+#include "engine/render/Material.h"
+#include "game/level/LevelRecord.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Asset paths ("prefabs/scenery/Pine.json") of the JSON files below a folder of the assets.
+std::vector<std::string> AssetFiles(const std::string& folder) {
+    const fs::path root = LONGSHOT_ASSETS_DIR;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(fs::relative(entry.path(), root).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void ExpectNoWarnings(testing_support::TestWorld& world, const std::string& file) {
+    for (const auto& line : world.log().Lines())
+        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << file << ": " << line.text;
+}
+
+TEST(AssetLoadTest, EverySceneLoadsWithoutAWarning) {
+    const auto scenes = AssetFiles("scenes");
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& file : scenes) {
+        testing_support::TestWorld world;
+        EXPECT_TRUE(world.LoadScene(fs::path(file).stem().string())) << file;
+        world.Step();
+        ExpectNoWarnings(world, file);
+    }
+}
+
+TEST(AssetLoadTest, EveryPrefabBuildsWithoutAWarning) {
+    for (const std::string& file : AssetFiles("prefabs")) {
+        testing_support::TestWorld world;
+        const engine::Json scene = {{"objects", {{{"prefab", file}}}}};
+        EXPECT_TRUE(world.LoadSceneJson(scene.dump())) << file;
+        EXPECT_NE(engine::GameObject::Find(
+                      engine::Resources::Load<engine::Prefab>(file)->tree.value("name", "")),
+                  nullptr)
+            << file;
+        ExpectNoWarnings(world, file);
+    }
+}
+
+TEST(AssetLoadTest, EveryMaterialAndLevelReadsWithoutAWarning) {
+    testing_support::TestWorld world;
+    for (const std::string& file : AssetFiles("materials"))
+        EXPECT_NE(engine::Resources::Load<engine::render::Material>(file), nullptr) << file;
+    const auto levels = AssetFiles("levels");
+    EXPECT_EQ(levels.size(), static_cast<size_t>(game::kLevelCount));
+    for (int level = 1; level <= game::kLevelCount; ++level)
+        EXPECT_NE(game::LevelRecord::Load(level), nullptr) << level;
+    ExpectNoWarnings(world, "materials and levels");
+}
+
+}  // namespace
