@@ -26,6 +26,12 @@ std::vector<std::string> AssetFiles(const std::string& folder) {
     return files;
 }
 
+// The generated sounds are found through the build's own folder: scenes name them.
+class AssetWorld : public testing_support::TestWorld {
+public:
+    AssetWorld() { engine::Resources::AddRoot(LONGSHOT_GENERATED_ASSETS_DIR); }
+};
+
 void ExpectNoWarnings(testing_support::TestWorld& world, const std::string& file) {
     for (const auto& line : world.log().Lines())
         if (line.level != engine::LogLevel::Info) ADD_FAILURE() << file << ": " << line.text;
@@ -35,7 +41,7 @@ TEST(AssetLoadTest, EverySceneLoadsWithoutAWarning) {
     const auto scenes = AssetFiles("scenes");
     ASSERT_FALSE(scenes.empty());
     for (const std::string& file : scenes) {
-        testing_support::TestWorld world;
+        AssetWorld world;
         EXPECT_TRUE(world.LoadScene(fs::path(file).stem().string())) << file;
         world.Step();
         ExpectNoWarnings(world, file);
@@ -44,7 +50,7 @@ TEST(AssetLoadTest, EverySceneLoadsWithoutAWarning) {
 
 TEST(AssetLoadTest, EveryPrefabBuildsWithoutAWarning) {
     for (const std::string& file : AssetFiles("prefabs")) {
-        testing_support::TestWorld world;
+        AssetWorld world;
         const engine::Json scene = {{"objects", {{{"prefab", file}}}}};
         EXPECT_TRUE(world.LoadSceneJson(scene.dump())) << file;
         EXPECT_NE(engine::GameObject::Find(
@@ -56,7 +62,7 @@ TEST(AssetLoadTest, EveryPrefabBuildsWithoutAWarning) {
 }
 
 TEST(AssetLoadTest, EveryMaterialAndLevelReadsWithoutAWarning) {
-    testing_support::TestWorld world;
+    AssetWorld world;
     for (const std::string& file : AssetFiles("materials"))
         EXPECT_NE(engine::Resources::Load<engine::render::Material>(file), nullptr) << file;
     const auto levels = AssetFiles("levels");
