@@ -65,12 +65,20 @@ private:
     NavMeshSurface* surface_;
 };
 
+// Cell size in centimetres as the argument: the default 30, and 50 for a level this large.
 void BM_BakeHeightfieldWithObstacles(benchmark::State& state) {
     Level level;
+    level.surface().cellSize = static_cast<float>(state.range(0)) / 100;
     for (auto _ : state) benchmark::DoNotOptimize(level.surface().Bake());
     state.counters["polygons"] = level.surface().navMesh()->polygonCount();
 }
-BENCHMARK(BM_BakeHeightfieldWithObstacles)->Unit(benchmark::kMillisecond)->MinTime(3);
+// Tiles are baked on several threads: wall time is what a level load waits.
+BENCHMARK(BM_BakeHeightfieldWithObstacles)
+    ->Arg(30)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 
 // Straight-line 200 m apart, in random places and directions across the ground.
 std::vector<std::pair<Vector3, Vector3>> Trips() {

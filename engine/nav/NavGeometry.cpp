@@ -52,7 +52,8 @@ void AddCapsule(NavMeshSources& out, const Vector3& centre, const Vector3& axis,
                 float r) {
     constexpr int kSides = 10;
     constexpr int kRingsPerCap = 3;
-    const Vector3 u = glm::normalize(glm::cross(axis, std::abs(axis.y) < 0.9f ? math::Up : math::Right));
+    const Vector3 u =
+        glm::normalize(glm::cross(axis, std::abs(axis.y) < 0.9f ? math::Up : math::Right));
     const Vector3 v = glm::cross(axis, u);
     std::vector<Vector3> points{centre + axis * (half + r)};
     for (int ring = 1; ring < kRingsPerCap * 2; ++ring) {
@@ -129,8 +130,8 @@ NavMeshSources CollectNavGeometry() {
     NavMeshSources out;
     for (TerrainCollider* t : FindObjectsOfType<TerrainCollider>())
         if (t->isActiveAndEnabled())
-            AddGrid(out, t->transform().localToWorldMatrix(), t->width(), t->depth(),
-                    t->cellSize(), t->heights());
+            AddGrid(out, t->transform().localToWorldMatrix(), t->width(), t->depth(), t->cellSize(),
+                    t->heights());
     // A drawn terrain without a collider of its own is still ground to walk on.
     for (render::Terrain* t : FindObjectsOfType<render::Terrain>())
         if (t->isActiveAndEnabled() && !t->GetComponent<TerrainCollider>())

@@ -59,9 +59,8 @@ NavMeshPath NavMesh::CalculatePath(const Vector3& from, const Vector3& to) const
     path.polygons.resize(kMaxPathPolygons);
     int count = 0;
     const dtStatus status =
-        query_->findPath(start->polygon, goal->polygon, Ptr(start->position),
-                         Ptr(goal->position), filter_.get(), path.polygons.data(), &count,
-                         kMaxPathPolygons);
+        query_->findPath(start->polygon, goal->polygon, Ptr(start->position), Ptr(goal->position),
+                         filter_.get(), path.polygons.data(), &count, kMaxPathPolygons);
     if (dtStatusFailed(status) || count == 0) {
         path.polygons.clear();
         return path;
@@ -85,8 +84,7 @@ NavMeshPath NavMesh::CalculatePath(const Vector3& from, const Vector3& to) const
 
 std::optional<float> NavMesh::HeightAt(NavPolyRef polygon, const Vector3& position) const {
     float height = 0;
-    if (dtStatusFailed(query_->getPolyHeight(polygon, Ptr(position), &height)))
-        return std::nullopt;
+    if (dtStatusFailed(query_->getPolyHeight(polygon, Ptr(position), &height))) return std::nullopt;
     return height;
 }
 

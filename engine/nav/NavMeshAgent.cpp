@@ -103,7 +103,8 @@ bool NavMeshAgent::Plan() {
     s.cornerCount = 0;
     if (path.status == NavMeshPathStatus::PathInvalid) return false;
     s.corridor.reset(path.polygons.front(), &from.x);
-    s.corridor.setCorridor(&path.end.x, path.polygons.data(), static_cast<int>(path.polygons.size()));
+    s.corridor.setCorridor(&path.end.x, path.polygons.data(),
+                           static_cast<int>(path.polygons.size()));
     s.FindCorners();
     return true;
 }
@@ -219,8 +220,8 @@ void NavMeshAgent::Move(float dt) {
 void NavMeshAgent::Turn(const Vector3& direction, float dt) {
     const Vector3 flat(direction.x, 0, direction.z);
     if (math::SqrMagnitude(flat) < 1e-10f) return;
-    transform().SetRotation(math::RotateTowards(transform().rotation(), math::LookRotation(flat),
-                                                angularSpeed * dt));
+    transform().SetRotation(
+        math::RotateTowards(transform().rotation(), math::LookRotation(flat), angularSpeed * dt));
 }
 
 LONGSHOT_REGISTER_TYPE(NavMeshAgent) {

@@ -27,7 +27,8 @@ void NavMeshSources::AddTriangle(const Vector3& a, const Vector3& b, const Vecto
     const int first = static_cast<int>(vertices.size());
     vertices.insert(vertices.end(), {a, b, c});
     const bool up = Normal(a, b, c).y >= 0;
-    triangles.insert(triangles.end(), {first, up ? first + 1 : first + 2, up ? first + 2 : first + 1});
+    triangles.insert(triangles.end(),
+                     {first, up ? first + 1 : first + 2, up ? first + 2 : first + 1});
 }
 
 namespace {
@@ -38,8 +39,9 @@ float Cross(const Vector2& o, const Vector2& a, const Vector2& b) {
 
 // Andrew's monotone chain; counter-clockwise in (x, z).
 std::vector<Vector2> ConvexHull(std::vector<Vector2> points) {
-    std::sort(points.begin(), points.end(),
-              [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(points.begin(), points.end(), [](const Vector2& a, const Vector2& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
     if (points.size() < 3) return points;
     std::vector<Vector2> hull(points.size() * 2);
     size_t k = 0;
@@ -194,7 +196,8 @@ public:
         // Recast's ledge filter also drops ground whose neighbours on either side differ by more
         // than the climb: on coarse voxels that would rule out slopes well under maxSlope.
         const float slopeRise = 2 * cfg_.cs * std::tan(std::min(s.maxSlope, 89.0f) * kDeg2Rad);
-        ledgeClimb_ = std::max(cfg_.walkableClimb, static_cast<int>(std::ceil(slopeRise / cfg_.ch)) + 1);
+        ledgeClimb_ =
+            std::max(cfg_.walkableClimb, static_cast<int>(std::ceil(slopeRise / cfg_.ch)) + 1);
     }
 
     TileData Build(int tx, int tz) {
@@ -224,9 +227,9 @@ public:
             return {};
         solid.reset();
         ClearInsides(tx, tz, *chf);
+        // Layer partitioning: no distance field, and tidier polygons than monotone sweeps.
         if (!rcErodeWalkableArea(&ctx_, cfg.walkableRadius, *chf) ||
-            !rcBuildDistanceField(&ctx_, *chf) ||
-            !rcBuildRegions(&ctx_, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+            !rcBuildLayerRegions(&ctx_, *chf, cfg.borderSize, cfg.minRegionArea))
             return {};
 
         Owned<rcContourSet> contours(rcAllocContourSet());
@@ -278,7 +281,8 @@ private:
     }
 
     TileData Pack(int tx, int tz, rcPolyMesh& polys, const rcPolyMeshDetail& detail) {
-        for (int i = 0; i < polys.npolys; ++i) polys.flags[i] = polys.areas[i] == RC_NULL_AREA ? 0 : 1;
+        for (int i = 0; i < polys.npolys; ++i)
+            polys.flags[i] = polys.areas[i] == RC_NULL_AREA ? 0 : 1;
         dtNavMeshCreateParams p{};
         p.verts = polys.verts;
         p.vertCount = polys.nverts;

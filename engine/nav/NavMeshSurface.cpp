@@ -30,8 +30,9 @@ NavMeshBuildSettings NavMeshSurface::settings() const {
 bool NavMeshSurface::Bake() {
     const NavMeshBuildSettings s = settings();
     if (!(s.cellSize > 0) || !(s.agentRadius >= 0) || !(s.agentHeight > 0) || !(s.maxClimb >= 0)) {
-        Log::Warning("NavMeshSurface on \"" + gameObject().name() +
-                     "\" has a cell size, agent height, radius or climb out of range; it bakes no mesh");
+        Log::Warning(
+            "NavMeshSurface on \"" + gameObject().name() +
+            "\" has a cell size, agent height, radius or climb out of range; it bakes no mesh");
         mesh_.reset();
         return false;
     }

@@ -113,13 +113,11 @@ TEST_P(ObstacleTest, StandingCollidersCarveTheMesh) {
     EXPECT_TRUE(OnMesh({3, 0, 3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ObstacleTest,
-                         ::testing::Values(ObstacleCase{Kind::Static, true},
-                                           ObstacleCase{Kind::Kinematic, true},
-                                           ObstacleCase{Kind::Dynamic, false},
-                                           ObstacleCase{Kind::Trigger, false},
-                                           ObstacleCase{Kind::Sphere, true},
-                                           ObstacleCase{Kind::Capsule, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ObstacleTest,
+    ::testing::Values(ObstacleCase{Kind::Static, true}, ObstacleCase{Kind::Kinematic, true},
+                      ObstacleCase{Kind::Dynamic, false}, ObstacleCase{Kind::Trigger, false},
+                      ObstacleCase{Kind::Sphere, true}, ObstacleCase{Kind::Capsule, true}));
 
 TEST_F(NavTest, BakeFollowsTheSceneAsItIsNow) {
     Ground(20);
@@ -142,11 +140,13 @@ TEST_F(NavTest, NothingWalkableGivesNoMeshAndSaysSo) {
 TEST_F(NavTest, ScenesAuthorSurfacesAndAgents) {
     ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
         {"name": "Ground", "components": [{"type": "TerrainCollider", "width": 11, "depth": 11,
-          "cellSize": 2, "heights": [)" + [] {
-        std::string zeros;
-        for (int i = 0; i < 121; ++i) zeros += i ? ",0" : "0";
-        return zeros;
-    }() + R"(]}]},
+          "cellSize": 2, "heights": [)" +
+                                    [] {
+                                        std::string zeros;
+                                        for (int i = 0; i < 121; ++i) zeros += i ? ",0" : "0";
+                                        return zeros;
+                                    }() +
+                                    R"(]}]},
         {"name": "NavMesh", "components": [{"type": "NavMeshSurface", "agentRadius": 1.5,
           "agentHeight": 3, "maxClimb": 0.6, "maxSlope": 30, "cellSize": 0.25}]},
         {"name": "Wolf", "transform": {"position": [10, 0, 10]},
