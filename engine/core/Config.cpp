@@ -1,43 +1,69 @@
 #include "engine/core/Config.h"
 
 #include <fstream>
+#include <sstream>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-nlohmann::json& Settings() {
-    static nlohmann::json* s = new nlohmann::json(nlohmann::json::object());
+
+struct Settings {
+    nlohmann::json values = nlohmann::json::object();
+    std::string source = "config";  // the file they came from, for messages
+};
+
+Settings& S() {
+    static Settings* s = new Settings;
     return *s;
 }
+
+// A value of the wrong kind gives the fallback and a line naming the file and the key.
+template <class T, class Reader>
+T Checked(std::string_view key, T fallback, Reader read) {
+    const nlohmann::json* v = Config::Find(key);
+    if (!v) return fallback;
+    try {
+        return read(*v);
+    } catch (const FieldError& e) {
+        Log::Error(S().source + ": " + std::string(key) + ": " + e.what());
+        return fallback;
+    }
+}
+
 }  // namespace
 
 bool Config::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error("Config file " + file.string() + " cannot be read");
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto doc = ParseJson(text.str(), file.string());
+    if (!doc || !doc->is_object()) {
         Log::Error("Config file " + file.string() +
                    " is not a JSON object; its settings are ignored");
         return false;
     }
-    Settings() = std::move(doc);
+    S().values = std::move(*doc);
+    S().source = file.string();
     return true;
 }
 
 void Config::Set(nlohmann::json settings) {
-    Settings() = std::move(settings);
+    S().values = std::move(settings);
+    S().source = "config";
 }
 
 const nlohmann::json& Config::All() {
-    return Settings();
+    return S().values;
 }
 
 const nlohmann::json* Config::Find(std::string_view key) {
-    const nlohmann::json* node = &Settings();
+    const nlohmann::json* node = &S().values;
     while (!key.empty()) {
         const size_t dot = key.find('.');
         const std::string part(key.substr(0, dot));
@@ -51,18 +77,15 @@ const nlohmann::json* Config::Find(std::string_view key) {
 }
 
 std::string Config::String(std::string_view key, const std::string& fallback) {
-    const auto* v = Find(key);
-    return v && v->is_string() ? v->get<std::string>() : fallback;
+    return Checked(key, fallback, [](const nlohmann::json& v) { return JsonString(v); });
 }
 
 double Config::Number(std::string_view key, double fallback) {
-    const auto* v = Find(key);
-    return v && v->is_number() ? v->get<double>() : fallback;
+    return Checked(key, fallback, [](const nlohmann::json& v) { return JsonNumber(v); });
 }
 
 bool Config::Bool(std::string_view key, bool fallback) {
-    const auto* v = Find(key);
-    return v && v->is_boolean() ? v->get<bool>() : fallback;
+    return Checked(key, fallback, [](const nlohmann::json& v) { return JsonBool(v); });
 }
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 namespace engine {
 
 // Settings that do not come with the scenes (ad unit ids, addresses, switches), read from a JSON
-// file. Keys are dotted paths ("ads.bannerId"); a missing or mistyped key gives the fallback.
+// file. Keys are dotted paths ("ads.bannerId"); a missing key gives the fallback, and so does a
+// mistyped one, with an error line naming the file and the key.
 class Config {
 public:
     // False, with a log line naming the file and the problem, when it cannot be read; the

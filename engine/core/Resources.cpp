@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -90,7 +91,7 @@ const fs::path& Resources::root() {
 
 std::optional<fs::path> Resources::Locate(std::string_view path) {
     if (!IsSafe(path)) {
-        Log::Error("Asset path refused: \"" + std::string(path) + "\"");
+        Log::Error("Asset path refused: " + QuoteText(path));
         return std::nullopt;
     }
     for (const auto& r : S().roots) {
@@ -120,7 +121,7 @@ std::shared_ptr<Asset> Resources::LoadAs(std::type_index type, std::string_view 
     if (auto it = s.cache.find(path); it != s.cache.end()) return it->second;
     auto file = Locate(path);
     if (!file) {
-        Log::Error("Asset not found: \"" + std::string(path) + "\"");
+        Log::Error("Asset not found: " + QuoteText(path));
         return nullptr;
     }
     std::shared_ptr<Asset> asset;
@@ -131,7 +132,7 @@ std::shared_ptr<Asset> Resources::LoadAs(std::type_index type, std::string_view 
     else
         asset = LoadRegisteredType(type, *file, path);
     if (!asset) {
-        Log::Error("Asset could not be loaded: \"" + std::string(path) + "\"");
+        Log::Error("Asset could not be loaded: " + QuoteText(path));
         return nullptr;
     }
     asset->path_ = std::string(path);
@@ -140,17 +141,14 @@ std::shared_ptr<Asset> Resources::LoadAs(std::type_index type, std::string_view 
 }
 
 std::optional<Json> Resources::ReadJson(const fs::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error(file.string() + ": cannot be read");
         return std::nullopt;
     }
-    Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error(file.string() + ": not valid JSON");
-        return std::nullopt;
-    }
-    return doc;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseJson(text.str(), file.string());
 }
 
 std::string Resources::AssetName(const Json& doc, const fs::path& file) {

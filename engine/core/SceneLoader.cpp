@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -13,6 +14,15 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+// Levels of objects below a root; deeper trees are no real scene and would exhaust the stack.
+constexpr int kMaxObjectDepth = 64;
+
+constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",   "active", "rect",
+                                            "transform", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {"prefab",     "name",     "tag",      "layer",
+                                              "active",     "transform", "components",
+                                              "children",   "overrides"};
+constexpr std::string_view kOverrideKeys[] = {"tag", "layer", "active", "transform", "components"};
 
 // Field values are applied once every object of the file exists, so paths resolve.
 struct PendingFields {
@@ -40,6 +50,24 @@ private:
         ++errors_;
         Log::Error(file + ": " + (path.empty() ? "(root)" : path) + ": " + problem);
     }
+    template <class T>
+    bool Read(const Json& j, std::string_view key, T& out, const std::string& file,
+              const std::string& path) {
+        LoadContext ctx(file, nullptr);
+        ctx.objectPath = path;
+        const bool read = ReadKey(j, key, out, ctx);
+        errors_ += ctx.errors();
+        return read;
+    }
+    // A misspelt key ("childern") would otherwise be dropped without a word.
+    template <size_t N>
+    void WarnUnknownKeys(const Json& j, const std::string_view (&known)[N],
+                         const std::string& file, const std::string& path) const {
+        for (const auto& [key, value] : j.items())
+            if (std::find(std::begin(known), std::end(known), key) == std::end(known))
+                Log::Warning(file + ": " + (path.empty() ? "(root)" : path) + ": unknown key " +
+                             QuoteText(key));
+    }
     GameObject* Resolve(std::string_view path, GameObject* base) const;
     void ApplyObjectSettings(GameObject& go, const Json& j, const std::string& path,
                              GameObject* base, const std::string& file);
@@ -55,8 +83,17 @@ private:
     std::vector<PendingFields> pending_;
     std::vector<std::unique_ptr<Json>> transformFields_;
     std::vector<std::string> prefabChain_;  // the prefabs being built, outermost first
+    int level_ = 0;                         // of the object being built, 0 for a root
     int errors_ = 0;
 };
+
+// A layer by name or number; -1 for none.
+int LayerOf(const Json& j) {
+    if (j.is_string()) return LayerMask::NameToLayer(j.get_ref<const std::string&>());
+    if (j.is_number_integer() && j.get<long long>() >= 0 && j.get<long long>() <= 31)
+        return j.get<int>();
+    return -1;
+}
 
 std::string JoinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -75,30 +112,32 @@ GameObject* Builder::BuildObject(const Json& j, Transform* parent, const std::st
                                  GameObject* base, const std::string& file, int depth,
                                  bool prefabRoot) {
     if (!j.is_object()) {
-        Error(file, parentPath, "an object must be a JSON object");
+        Error(file, parentPath, std::string("an object must be a JSON object, found ") + JsonKind(j));
         return nullptr;
     }
     GameObject* go = nullptr;
-    std::string name = j.value("name", std::string());
+    std::string name;
+    Read(j, "name", name, file, parentPath);
     std::string path;
     if (j.contains("prefab")) {
-        const std::string prefabPath =
-            j["prefab"].is_string() ? j["prefab"].get<std::string>() : "";
         const std::string where = name.empty() ? parentPath : JoinPath(parentPath, name);
+        WarnUnknownKeys(j, kInstanceKeys, file, where);
+        std::string prefabPath;
+        if (!Read(j, "prefab", prefabPath, file, where)) return nullptr;
         if (depth >= kMaxPrefabDepth) {
-            Error(file, where, "prefabs nest too deep at \"" + prefabPath + "\"");
+            Error(file, where, "prefabs nest too deep at " + QuoteText(prefabPath));
             return nullptr;
         }
         // Caught at the first repeat: a prefab holding several copies of itself would
         // otherwise grow exponentially before the depth limit stops it.
         const std::string key = std::filesystem::path(prefabPath).lexically_normal().string();
         if (std::find(prefabChain_.begin(), prefabChain_.end(), key) != prefabChain_.end()) {
-            Error(file, where, "prefab \"" + prefabPath + "\" contains itself");
+            Error(file, where, "prefab " + QuoteText(prefabPath) + " contains itself");
             return nullptr;
         }
         auto prefab = Resources::Load<Prefab>(prefabPath);
         if (!prefab) {
-            Error(file, where, "cannot load prefab \"" + prefabPath + "\"");
+            Error(file, where, "cannot load prefab " + QuoteText(prefabPath));
             return nullptr;
         }
         prefabChain_.push_back(key);
@@ -115,7 +154,10 @@ GameObject* Builder::BuildObject(const Json& j, Transform* parent, const std::st
     }
     if (name.empty()) name = "GameObject";
     path = JoinPath(parentPath, name);
-    go = GameObject::Create(name, &scene_, j.value("rect", false));
+    WarnUnknownKeys(j, kObjectKeys, file, path);
+    bool rect = false;
+    Read(j, "rect", rect, file, path);
+    go = GameObject::Create(name, &scene_, rect);
     if (parent) go->transform().SetParent(parent, false);
     GameObject* ownBase = prefabRoot ? go : base;
     ApplyObjectSettings(*go, j, path, ownBase, file);
@@ -126,28 +168,18 @@ GameObject* Builder::BuildObject(const Json& j, Transform* parent, const std::st
 
 void Builder::ApplyObjectSettings(GameObject& go, const Json& j, const std::string& path,
                                   GameObject* base, const std::string& file) {
-    if (auto it = j.find("tag"); it != j.end() && it->is_string())
-        go.SetTag(it->get<std::string>());
+    if (std::string tag; Read(j, "tag", tag, file, path)) go.SetTag(tag);
     if (auto it = j.find("layer"); it != j.end()) {
-        int layer = -1;
-        if (it->is_number_integer())
-            layer = it->get<int>();
-        else if (it->is_string())
-            layer = LayerMask::NameToLayer(it->get<std::string>());
-        if (layer < 0 || layer > 31)
-            Error(file, path, "layer: unknown layer " + it->dump());
+        const int layer = LayerOf(*it);
+        if (layer < 0)
+            Error(file, path, "layer: unknown layer " + QuoteJson(*it));
         else
             go.SetLayer(layer);
     }
-    if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean())
-            go.SetActive(it->get<bool>());
-        else
-            Error(file, path, "active: expected true or false");
-    }
+    if (bool active = true; Read(j, "active", active, file, path)) go.SetActive(active);
     if (auto it = j.find("transform"); it != j.end()) {
         if (!it->is_object()) {
-            Error(file, path, "transform: expected an object");
+            Error(file, path, std::string("transform: expected an object, found ") + JsonKind(*it));
             return;
         }
         LoadContext ctx(file, nullptr);
@@ -187,23 +219,34 @@ void Builder::ApplyObjectSettings(GameObject& go, const Json& j, const std::stri
 void Builder::AddComponents(GameObject& go, const Json& list, const std::string& path,
                             GameObject* base, const std::string& file) {
     if (!list.is_array()) {
-        Error(file, path, "components: expected a list");
+        Error(file, path, std::string("components: expected a list, found ") + JsonKind(list));
         return;
     }
     for (const Json& cj : list) {
-        const std::string type = cj.is_object() ? cj.value("type", std::string()) : std::string();
+        if (!cj.is_object()) {
+            Error(file, path, std::string("components: expected an object, found ") + JsonKind(cj));
+            continue;
+        }
+        std::string type;
+        if (!Read(cj, "type", type, file, path)) {
+            if (!cj.contains("type")) Error(file, path, "a component needs a \"type\"");
+            continue;
+        }
         const TypeInfo* info = TypeRegistry::Find(type);
         if (!info || !info->create) {
-            Error(file, path, "unknown component type \"" + type + "\"");
+            Error(file, path, "unknown component type " + QuoteText(type));
             continue;
         }
         Component* c = go.AddComponent(type);
         if (!c) {
-            Error(file, path, "\"" + type + "\" is not a component that can be added");
+            Error(file, path, QuoteText(type) + " is not a component that can be added");
             continue;
         }
-        if (auto it = cj.find("enabled"); it != cj.end() && it->is_boolean())
-            c->SetEnabled(it->get<bool>());
+        LoadContext ctx(file, nullptr);
+        ctx.objectPath = path;
+        ctx.field = type;
+        if (bool enabled = true; ReadKey(cj, "enabled", enabled, ctx)) c->SetEnabled(enabled);
+        errors_ += ctx.errors();
         pending_.push_back({c, info, &cj, path, base, file});
     }
 }
@@ -211,17 +254,27 @@ void Builder::AddComponents(GameObject& go, const Json& list, const std::string&
 void Builder::AddChildren(GameObject& go, const Json& list, const std::string& path,
                           GameObject* base, const std::string& file, int depth) {
     if (!list.is_array()) {
-        Error(file, path, "children: expected a list");
+        Error(file, path, std::string("children: expected a list, found ") + JsonKind(list));
         return;
     }
+    if (list.empty()) return;
+    if (level_ + 1 >= kMaxObjectDepth) {
+        Error(file, path,
+              "children: objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                  " levels; the deeper ones are left out");
+        return;
+    }
+    ++level_;
     for (const Json& child : list) BuildObject(child, &go.transform(), path, base, file, depth);
+    --level_;
 }
 
 // Paths in override values resolve as those of the file that holds the overrides.
 void Builder::ApplyOverrides(GameObject& root, const Json& overrides, const std::string& path,
                              GameObject* base, const std::string& file) {
     if (!overrides.is_object()) {
-        Error(file, path, "overrides: expected an object of paths");
+        Error(file, path,
+              std::string("overrides: expected an object of paths, found ") + JsonKind(overrides));
         return;
     }
     for (const auto& [relative, change] : overrides.items()) {
@@ -231,6 +284,7 @@ void Builder::ApplyOverrides(GameObject& root, const Json& overrides, const std:
             Error(file, where, "overrides: no such object in the prefab");
             continue;
         }
+        WarnUnknownKeys(change, kOverrideKeys, file, where);
         ApplyObjectSettings(t->gameObject(), change, where, base, file);
         auto comps = change.find("components");
         if (comps == change.end()) continue;
@@ -248,7 +302,7 @@ void Builder::ApplyOverrides(GameObject& root, const Json& overrides, const std:
                         break;
                     }
             if (!target) {
-                Error(file, where, "overrides: no component \"" + type + "\" to override");
+                Error(file, where, "overrides: no component " + QuoteText(type) + " to override");
                 continue;
             }
             pending_.push_back({target, target->typeInfo(), &fields, where, base, file});
@@ -290,17 +344,18 @@ bool SceneLoader::LoadInto(Scene& scene, std::string_view assetPath) {
         Log::Error(std::string(assetPath) + ": scene file not found");
         return false;
     }
-    const Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error(std::string(assetPath) + ": not valid JSON");
-        return false;
-    }
-    return LoadJsonInto(scene, doc, std::string(assetPath));
+    const auto doc = ParseJson(*text, assetPath);
+    if (!doc) return false;
+    return LoadJsonInto(scene, *doc, std::string(assetPath));
 }
 
 bool SceneLoader::LoadJsonInto(Scene& scene, const Json& document, const std::string& file) {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         Log::Error(file + ": a scene needs an \"objects\" list");
+        return false;
+    }
+    if (JsonDeeperThan(document, kMaxJsonDepth)) {
+        Log::Error(file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         return false;
     }
     scene.SetPath(file);

@@ -1,6 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -88,7 +89,7 @@ void TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
 
 void ReadStructFields(void* instance, const std::vector<FieldInfo>& fields, const Json& j,
                       LoadContext& ctx) {
-    if (!j.is_object()) throw FieldError("expected an object of fields");
+    if (!j.is_object()) ThrowExpected("an object of fields", j);
     const std::string outer = ctx.field;
     for (const auto& [key, value] : j.items()) {
         auto it = std::find_if(fields.begin(), fields.end(),
@@ -108,41 +109,31 @@ void ReadStructFields(void* instance, const std::vector<FieldInfo>& fields, cons
 }
 
 int ReadInt(const Json& j) {
-    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    if (j.is_number_unsigned()) {
-        const auto u = j.get<uint64_t>();
-        if (u <= static_cast<uint64_t>(hi)) return static_cast<int>(u);
-    } else if (j.is_number_integer()) {
-        const auto i = j.get<int64_t>();
-        if (i >= lo && i <= hi) return static_cast<int>(i);
-    } else if (j.is_number()) {
-        const double d = j.get<double>();
-        if (d > lo - 1.0 && d < hi + 1.0) return static_cast<int>(d);
-    } else {
-        throw FieldError("expected a number");
-    }
-    throw FieldError("number out of range");
+    return JsonInt(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+float ReadFloat(const Json& j) {
+    const double d = JsonNumber(j);
+    if (std::abs(d) > std::numeric_limits<float>::max())
+        throw FieldError("number out of range: " + QuoteJson(j));
+    return static_cast<float>(d);
 }
 
 void ReadFloats(const Json& j, float* out, int count, std::string_view what) {
     static constexpr const char* keys[] = {"x", "y", "z", "w"};
     if (j.is_array() && static_cast<int>(j.size()) == count) {
-        for (int i = 0; i < count; ++i) {
-            if (!j[i].is_number()) throw FieldError("expected " + std::string(what));
-            out[i] = j[i].get<float>();
-        }
+        for (int i = 0; i < count; ++i) out[i] = ReadFloat(j[i]);
         return;
     }
     if (j.is_object()) {
         for (int i = 0; i < count; ++i) {
             auto it = j.find(keys[i]);
-            if (it == j.end() || !it->is_number())
-                throw FieldError("expected " + std::string(what));
-            out[i] = it->get<float>();
+            if (it == j.end()) ThrowExpected(what, j);
+            out[i] = ReadFloat(*it);
         }
         return;
     }
-    throw FieldError("expected " + std::string(what));
+    ThrowExpected(what, j);
 }
 
 void FieldIO<Quaternion>::Read(const Json& j, Quaternion& q, LoadContext&) {
@@ -154,18 +145,24 @@ void FieldIO<Quaternion>::Read(const Json& j, Quaternion& q, LoadContext&) {
     }
     Vector4 v;
     ReadFloats(j, &v.x, 4, "[x, y, z] in degrees or {x, y, z, w}");
-    q = glm::normalize(Quaternion(v.w, v.x, v.y, v.z));
+    const float length = glm::length(v);
+    if (!(length > 1e-6f) || !std::isfinite(length))
+        throw FieldError("a rotation {x, y, z, w} needs a length above 0");
+    q = Quaternion(v.w / length, v.x / length, v.y / length, v.z / length);
 }
 
 void FieldIO<Color>::Read(const Json& j, Color& c, LoadContext&) {
     if (j.is_string()) {
-        const std::string s = j.get<std::string>();
+        const std::string& s = j.get_ref<const std::string&>();
         unsigned r = 0, g = 0, b = 0, a = 255;
         const bool ok =
-            s.size() >= 7 && s[0] == '#' &&
+            (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos &&
             (std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3) &&
-            (s.size() == 7 || (s.size() == 9 && std::sscanf(s.c_str() + 7, "%2x", &a) == 1));
-        if (!ok) throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+            (s.size() == 7 || std::sscanf(s.c_str() + 7, "%2x", &a) == 1);
+        if (!ok)
+            throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " +
+                             QuoteJson(j));
         c = Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
         return;
     }
@@ -178,17 +175,21 @@ void FieldIO<Color>::Read(const Json& j, Color& c, LoadContext&) {
 }
 
 void FieldIO<LayerMask>::Read(const Json& j, LayerMask& m, LoadContext&) {
-    if (j.is_number_integer()) {
-        m.value = j.get<int>();
+    if (j.is_number()) {
+        // All 32 bits: -1 and 4294967295 both mean every layer.
+        const long long bits = JsonInteger(j, std::numeric_limits<int>::min(),
+                                           std::numeric_limits<uint32_t>::max());
+        m.value = static_cast<int>(static_cast<uint32_t>(bits));
         return;
     }
-    if (!j.is_array()) throw FieldError("expected a mask number or a list of layer names");
-    m.value = 0;
+    if (!j.is_array()) ThrowExpected("a mask number or a list of layer names", j);
+    int value = 0;
     for (const auto& name : j) {
         const int layer = name.is_string() ? LayerMask::NameToLayer(name.get<std::string>()) : -1;
-        if (layer < 0) throw FieldError("unknown layer " + name.dump());
-        m.value |= 1 << layer;
+        if (layer < 0 || layer > 31) throw FieldError("unknown layer " + QuoteJson(name));
+        value |= static_cast<int>(1u << layer);
     }
+    m.value = value;
 }
 
 }  // namespace engine

@@ -15,9 +15,9 @@
 //       t.Field("quota", &Level::quota); } };
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,13 +26,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
 
 // Where a value is being read: used to resolve object paths and to name the place of an error.
 class LoadContext {
@@ -60,16 +59,39 @@ private:
     mutable int errors_ = 0;
 };
 
-struct FieldError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 template <class T>
 struct FieldIO;
 
 template <class T>
 void ReadField(const Json& j, T& out, LoadContext& ctx) {
     FieldIO<T>::Read(j, out, ctx);
+}
+
+// A number within [lo, hi]; one outside is clamped into it, with a warning line.
+template <class M>
+M ReadLimited(const Json& j, M lo, M hi, LoadContext& ctx);
+
+// Reads the member `key` of `object`, when it has one, into `out`. A value that does not fit is
+// logged as an error of that field ("<file>: <object>: <field>.<key>: expected ..., found ...")
+// and leaves `out` as it was. True when a value was read.
+template <class T>
+bool ReadKey(const Json& object, std::string_view key, T& out, LoadContext& ctx) {
+    if (!object.is_object()) return false;
+    const auto it = object.find(key);
+    if (it == object.end()) return false;
+    const std::string outer = ctx.field;
+    ctx.field = outer.empty() ? std::string(key) : outer + "." + std::string(key);
+    bool read = false;
+    try {
+        T value = out;
+        ReadField(*it, value, ctx);
+        out = std::move(value);
+        read = true;
+    } catch (const std::exception& e) {
+        ctx.Error(e.what());
+    }
+    ctx.field = outer;
+    return read;
 }
 
 struct FieldInfo {
@@ -84,6 +106,15 @@ public:
     FieldTable& Field(std::string name, M T::*member) {
         fields_.push_back({std::move(name), [member](void* o, const Json& j, LoadContext& ctx) {
                                ReadField(j, static_cast<T*>(o)->*member, ctx);
+                           }});
+        return *this;
+    }
+    // A number kept within [lo, hi]: a value outside is clamped, with a warning line.
+    template <class M>
+    requires std::is_arithmetic_v<M>
+    FieldTable& Field(std::string name, M T::*member, M lo, M hi) {
+        fields_.push_back({std::move(name), [member, lo, hi](void* o, const Json& j, LoadContext& ctx) {
+                               static_cast<T*>(o)->*member = ReadLimited(j, lo, hi, ctx);
                            }});
         return *this;
     }
@@ -236,21 +267,39 @@ void ReadStructFields(void* instance, const std::vector<FieldInfo>& fields, cons
 // A number that fits an int (a fraction is dropped); one out of range throws rather than wrap.
 int ReadInt(const Json& j);
 
+// A field index into a table of `count` entries, read as a number.
+inline int ReadIndex(const Json& j, int count) {
+    return JsonInt(j, 0, count - 1);
+}
+
 template <class T>
 struct FieldIO {
     static void Read(const Json& j, T& out, LoadContext& ctx) {
         if constexpr (std::is_enum_v<T>) {
+            static_assert(EnumNames<T>::defined,
+                          "enumerations read from files list their values with LONGSHOT_ENUM_NAMES");
+            // Only listed values pass: a number past the table would index past it.
+            const auto values = EnumNames<T>::Values();
             if (j.is_string()) {
-                if constexpr (EnumNames<T>::defined) {
-                    for (const auto& [name, value] : EnumNames<T>::Values())
-                        if (name == j.get<std::string>()) {
-                            out = value;
-                            return;
-                        }
-                }
-                throw FieldError("unknown value \"" + j.get<std::string>() + "\"");
+                for (const auto& [name, value] : values)
+                    if (name == j.get_ref<const std::string&>()) {
+                        out = value;
+                        return;
+                    }
+                throw FieldError("unknown value " + QuoteJson(j));
             }
-            out = static_cast<T>(ReadInt(j));
+            const int number = ReadInt(j);
+            for (const auto& [name, value] : values)
+                if (static_cast<long long>(value) == number) {
+                    out = value;
+                    return;
+                }
+            throw FieldError("unknown value " + QuoteJson(j));
+        } else if constexpr (std::is_integral_v<T>) {
+            using Limits = std::numeric_limits<T>;
+            static_assert(sizeof(T) < sizeof(long long) || Limits::is_signed,
+                          "unsigned 64-bit fields are not read from files");
+            out = static_cast<T>(JsonInteger(j, Limits::min(), Limits::max()));
         } else if constexpr (DescribedStruct<T>) {
             static const std::vector<FieldInfo> fields = [] {
                 FieldTable<T> t;
@@ -259,49 +308,52 @@ struct FieldIO {
             }();
             ReadStructFields(&out, fields, j, ctx);
         } else {
-            out = j.get<T>();
+            try {
+                out = j.get<T>();
+            } catch (const Json::exception&) {
+                throw FieldError(std::string("cannot read ") + JsonKind(j) + " here");
+            }
         }
     }
 };
 
+// A finite number that fits a float (1e39 would become infinity).
+float ReadFloat(const Json& j);
+
 template <>
 struct FieldIO<float> {
-    static void Read(const Json& j, float& out, LoadContext&) {
-        if (!j.is_number()) throw FieldError("expected a number");
-        out = j.get<float>();
-    }
+    static void Read(const Json& j, float& out, LoadContext&) { out = ReadFloat(j); }
 };
 template <>
 struct FieldIO<double> {
-    static void Read(const Json& j, double& out, LoadContext&) {
-        if (!j.is_number()) throw FieldError("expected a number");
-        out = j.get<double>();
-    }
-};
-template <>
-struct FieldIO<int> {
-    static void Read(const Json& j, int& out, LoadContext&) { out = ReadInt(j); }
+    static void Read(const Json& j, double& out, LoadContext&) { out = JsonNumber(j); }
 };
 template <>
 struct FieldIO<bool> {
     static void Read(const Json& j, bool& out, LoadContext&) {
-        if (j.is_boolean())
-            out = j.get<bool>();
-        else if (j.is_number_integer())
-            out = j.get<int>() != 0;
+        if (j.is_number_integer())
+            out = j.get<long long>() != 0;
         else
-            throw FieldError("expected true or false");
+            out = JsonBool(j);
     }
 };
 template <>
 struct FieldIO<std::string> {
-    static void Read(const Json& j, std::string& out, LoadContext&) {
-        if (!j.is_string()) throw FieldError("expected a string");
-        out = j.get<std::string>();
-    }
+    static void Read(const Json& j, std::string& out, LoadContext&) { out = JsonString(j); }
 };
 
 void ReadFloats(const Json& j, float* out, int count, std::string_view what);
+
+template <class M>
+M ReadLimited(const Json& j, M lo, M hi, LoadContext& ctx) {
+    M value{};
+    ReadField(j, value, ctx);
+    if (value >= lo && value <= hi) return value;
+    const M limited = value < lo ? lo : hi;
+    ctx.Warning(QuoteJson(j) + " is outside " + QuoteJson(Json(lo)) + " to " + QuoteJson(Json(hi)) +
+                "; " + QuoteJson(Json(limited)) + " is used");
+    return limited;
+}
 
 template <>
 struct FieldIO<Vector2> {
@@ -337,7 +389,7 @@ struct FieldIO<LayerMask> {
 template <class T>
 struct FieldIO<std::vector<T>> {
     static void Read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
-        if (!j.is_array()) throw FieldError("expected a list");
+        if (!j.is_array()) ThrowExpected("a list", j);
         out.clear();
         out.reserve(j.size());
         for (const auto& e : j) {
@@ -352,7 +404,7 @@ template <class T, size_t N>
 struct FieldIO<std::array<T, N>> {
     static void Read(const Json& j, std::array<T, N>& out, LoadContext& ctx) {
         if (!j.is_array() || j.size() != N)
-            throw FieldError("expected a list of " + std::to_string(N));
+            ThrowExpected("a list of " + std::to_string(N), j);
         for (size_t i = 0; i < N; ++i) FieldIO<T>::Read(j[i], out[i], ctx);
     }
 };
@@ -366,15 +418,15 @@ struct FieldIO<Ref<T>> {
             out.reset();
             return;
         }
-        if (!j.is_string()) throw FieldError("expected an object path");
-        const auto path = j.get<std::string>();
+        if (!j.is_string()) ThrowExpected("an object path", j);
+        const auto& path = j.get_ref<const std::string&>();
         GameObject* go = ctx.ResolveObject(path);
-        if (!go) throw FieldError("no object at \"" + path + "\"");
+        if (!go) throw FieldError("no object at " + QuoteText(path));
         if constexpr (std::is_same_v<T, GameObject>) {
             out = go;
         } else {
             T* c = go->GetComponent<T>();
-            if (!c) throw FieldError("object \"" + path + "\" has no such component");
+            if (!c) throw FieldError("object " + QuoteText(path) + " has no such component");
             out = c;
         }
     }
