@@ -46,7 +46,7 @@ LONGSHOT_ENUM_NAMES(LightType, {"Directional", LightType::Directional});
 
 LONGSHOT_REGISTER_TYPE(Light) {
     type.Base<engine::Component>();
-    type.Field("type", &Light::type);
+    type.Field("lightType", &Light::type);  // "type" names the component in scene files
     type.Field("color", &Light::color);
     type.Field("intensity", &Light::intensity);
 }

@@ -11,7 +11,7 @@ enum class LightType { Directional };
 // The scene's sun: it shines along its transform's forward axis.
 class Light : public Component {
 public:
-    LightType type = LightType::Directional;
+    LightType type = LightType::Directional;  // "lightType" in files: "type" names the component
     Color color{1, 0.96f, 0.88f};
     float intensity = 1;
 

@@ -1,5 +1,6 @@
 #include "engine/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -39,7 +40,7 @@ public:
         float radius, y, normalRadial, normalY, v;
     };
     void Lathe(const std::vector<ProfilePoint>& profile, int segments) {
-        segments = std::max(segments, 3);
+        segments = std::clamp(segments, 3, kMaxMeshSegments);
         const auto first = static_cast<uint32_t>(vertices_.size());
         const int columns = segments + 1;  // the seam is duplicated for its own u
         for (const ProfilePoint& p : profile) {
@@ -97,7 +98,7 @@ std::shared_ptr<Mesh> BuildBox(const BoxDef& def) {
 
 std::shared_ptr<Mesh> BuildSphere(const SphereDef& def) {
     Builder b;
-    const int rings = std::max(def.rings, 2);
+    const int rings = std::clamp(def.rings, 2, kMaxMeshSegments);
     std::vector<Builder::ProfilePoint> profile;
     for (int r = 0; r <= rings; ++r) {
         const float t = static_cast<float>(r) / rings;
@@ -112,7 +113,7 @@ std::shared_ptr<Mesh> BuildSphere(const SphereDef& def) {
 
 std::shared_ptr<Mesh> BuildCapsule(const CapsuleDef& def) {
     Builder b;
-    const int rings = std::max(def.rings, 2);
+    const int rings = std::clamp(def.rings, 2, kMaxMeshSegments);
     const float half = std::max(def.height * 0.5f - def.radius, 0.0f);
     const float total = def.height > 0 ? def.height : 1;
     std::vector<Builder::ProfilePoint> profile;
@@ -154,7 +155,7 @@ std::shared_ptr<Mesh> BuildCone(const ConeDef& def) {
 
 std::shared_ptr<Mesh> BuildPlane(const PlaneDef& def) {
     Builder b;
-    const int n = std::max(def.subdivisions, 1);
+    const int n = std::clamp(def.subdivisions, 1, kMaxMeshSegments);
     for (int z = 0; z <= n; ++z) {
         for (int x = 0; x <= n; ++x) {
             const Vector2 t{static_cast<float>(x) / n, static_cast<float>(z) / n};

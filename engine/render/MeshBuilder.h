@@ -12,6 +12,9 @@
 
 namespace engine::render {
 
+// More segments, rings or subdivisions than this no asset needs; builders take at most this.
+inline constexpr int kMaxMeshSegments = 1024;
+
 struct BoxDef {
     Vector3 size{1, 1, 1};
 };

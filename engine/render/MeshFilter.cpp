@@ -14,9 +14,9 @@ void MeshDefinition::Describe(FieldTable<MeshDefinition>& t) {
         .Field("size", &MeshDefinition::size)
         .Field("radius", &MeshDefinition::radius)
         .Field("height", &MeshDefinition::height)
-        .Field("segments", &MeshDefinition::segments)
-        .Field("rings", &MeshDefinition::rings)
-        .Field("subdivisions", &MeshDefinition::subdivisions);
+        .Field("segments", &MeshDefinition::segments, 0, kMaxMeshSegments)
+        .Field("rings", &MeshDefinition::rings, 0, kMaxMeshSegments)
+        .Field("subdivisions", &MeshDefinition::subdivisions, 0, kMaxMeshSegments);
 }
 
 namespace {
@@ -42,8 +42,8 @@ std::shared_ptr<Mesh> MeshFromDefinition(const MeshDefinition& d) {
         if (auto mesh = it->second.lock()) return mesh;
     auto mesh = Build(d);
     if (!mesh) {
-        Log::Error("Unknown mesh type \"" + d.type +
-                   "\" (Box, Sphere, Capsule, Cylinder, Cone or Plane)");
+        Log::Error("Unknown mesh type " + QuoteText(d.type) +
+                   " (Box, Sphere, Capsule, Cylinder, Cone or Plane)");
         return nullptr;
     }
     cache[key] = mesh;
@@ -66,23 +66,23 @@ LONGSHOT_REGISTER_TYPE(MeshFilter) {
         engine::render::MeshDefinition definition;
         engine::ReadField(j, definition, ctx);
         f.mesh = engine::render::MeshFromDefinition(definition);
-        if (!f.mesh) throw engine::FieldError("unknown mesh type \"" + definition.type + "\"");
+        if (!f.mesh) throw engine::FieldError("unknown mesh type " + engine::QuoteText(definition.type));
     });
     // [{"distance": 80, "mesh": {"type": "Cone", "segments": 5}}, ...]
     type.Field("lods", [](MeshFilter& f, const engine::Json& j, engine::LoadContext& ctx) {
-        if (!j.is_array()) throw engine::FieldError("expected a list of {distance, mesh}");
+        if (!j.is_array()) engine::ThrowExpected("a list of {distance, mesh}", j);
         f.lods.clear();
         for (const engine::Json& entry : j) {
             engine::render::MeshDefinition definition;
             engine::render::MeshLod lod;
             if (!entry.is_object() || !entry.contains("mesh"))
                 throw engine::FieldError("a level of detail needs a distance and a mesh");
-            engine::ReadField(entry.value("distance", engine::Json(lod.distance)), lod.distance,
-                              ctx);
+            if (auto distance = entry.find("distance"); distance != entry.end())
+                engine::ReadField(*distance, lod.distance, ctx);
             engine::ReadField(entry["mesh"], definition, ctx);
             lod.mesh = engine::render::MeshFromDefinition(definition);
             if (!lod.mesh)
-                throw engine::FieldError("unknown mesh type \"" + definition.type + "\"");
+                throw engine::FieldError("unknown mesh type " + engine::QuoteText(definition.type));
             f.lods.push_back(std::move(lod));
         }
         std::sort(f.lods.begin(), f.lods.end(),

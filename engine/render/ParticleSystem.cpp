@@ -24,7 +24,7 @@ Vector3 RandomConeDirection(float degrees) {
 }  // namespace
 
 void ParticleBurst::Describe(FieldTable<ParticleBurst>& t) {
-    t.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    t.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count, 0, kMaxParticles);
 }
 
 const Material& ParticleSystem::DefaultMaterial() const {
@@ -58,7 +58,8 @@ void ParticleSystem::Emit(int count) {
     const Transform& t = transform();
     const Vector3 origin = t.position();
     const Quaternion rotation = t.rotation();
-    for (int i = 0; i < count && particleCount() < maxParticles; ++i) {
+    const int limit = std::min(maxParticles, kMaxParticles);
+    for (int i = 0; i < count && particleCount() < limit; ++i) {
         const Vector3 dir = rotation * RandomConeDirection(shapeAngle);
         const Vector3 start = origin + Random::insideUnitSphere() * shapeRadius;
         particles_.push_back({start, dir * startSpeed, 0, std::max(startLifetime, 1e-3f)});
@@ -84,6 +85,7 @@ void ParticleSystem::Update() {
         const float cycle = std::max(duration, 1e-3f);
         FireBursts(std::min(elapsed_, cycle));
         rateCarry_ += rateOverTime * dt;
+        rateCarry_ = std::min(rateCarry_, static_cast<float>(kMaxParticles));
         const int n = static_cast<int>(rateCarry_);
         rateCarry_ -= static_cast<float>(n);
         Emit(n);
@@ -155,9 +157,10 @@ LONGSHOT_REGISTER_TYPE(ParticleSystem) {
     type.Field("startColor", &ParticleSystem::startColor);
     type.Field("endColor", &ParticleSystem::endColor);
     type.Field("gravityModifier", &ParticleSystem::gravityModifier);
-    type.Field("rateOverTime", &ParticleSystem::rateOverTime);
+    type.Field("rateOverTime", &ParticleSystem::rateOverTime, 0.0f,
+               static_cast<float>(engine::render::kMaxParticles));
     type.Field("bursts", &ParticleSystem::bursts);
-    type.Field("maxParticles", &ParticleSystem::maxParticles);
+    type.Field("maxParticles", &ParticleSystem::maxParticles, 0, engine::render::kMaxParticles);
     type.Field("shapeAngle", &ParticleSystem::shapeAngle);
     type.Field("shapeRadius", &ParticleSystem::shapeRadius);
     type.Operation("Play", &ParticleSystem::Play);

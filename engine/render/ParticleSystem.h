@@ -6,6 +6,9 @@
 
 namespace engine::render {
 
+// More live particles than any effect needs; files are held to it, and to as many per second.
+inline constexpr int kMaxParticles = 100000;
+
 struct ParticleBurst {
     float time = 0;  // seconds into each cycle
     int count = 10;
@@ -29,7 +32,7 @@ public:
     float gravityModifier = 0;
     float rateOverTime = 10;
     std::vector<ParticleBurst> bursts;
-    int maxParticles = 1000;
+    int maxParticles = 1000;  // at most kMaxParticles
     float shapeAngle = 25;  // cone half-angle in degrees; 180 emits in every direction
     float shapeRadius = 0;  // particles start within this distance of the object
 

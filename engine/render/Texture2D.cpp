@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace engine::render {
 namespace {
@@ -52,9 +53,17 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& path) {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    // The header is checked first: a few bytes can claim gigabytes of pixels.
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) return false;
+    if (w > kMaxTextureSize || h > kMaxTextureSize) {
+        Log::Error("An image of " + std::to_string(w) + " x " + std::to_string(h) +
+                   " pixels is larger than " + std::to_string(kMaxTextureSize) + " on a side");
+        return false;
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
     if (!data) return false;
     width_ = w;
     height_ = h;

@@ -16,6 +16,9 @@ enum class TextureFormat { RGBA32, Alpha8 };
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp, Repeat };
 
+// Widest and tallest image a file may hold (256 MB of RGBA at most).
+inline constexpr int kMaxTextureSize = 8192;
+
 // Pixels kept on the CPU, row 0 at the bottom; Apply() makes the device upload them again.
 // As an asset it loads from PNG or JPEG files: Resources::Load<Texture2D>("textures/bark.png").
 class Texture2D final : public Asset {
@@ -26,7 +29,7 @@ public:
     // PNG or JPEG from a file; logs and returns null when the file is missing or unreadable.
     static std::shared_ptr<Texture2D> Load(const std::filesystem::path& path);
     // Replaces size and pixels with a decoded PNG or JPEG (RGBA32); false when the bytes are not
-    // an image, leaving the texture as it was.
+    // an image or is larger than kMaxTextureSize on a side, leaving the texture as it was.
     bool LoadImage(std::span<const uint8_t> bytes);
 
     int width() const { return width_; }

@@ -142,7 +142,11 @@ LONGSHOT_REGISTER_TYPE(Image) {
     StyledField(type, "sprite", &Image::sprite);
     StyledField(type, "imageType", &Image::type);  // "type" names the component in scene files
     StyledField(type, "fillMethod", &Image::fillMethod);
-    StyledField(type, "fillOrigin", &Image::fillOrigin);
+    // An index into the fill method's four origins.
+    type.Field("fillOrigin", [](Image& image, const Json& j, LoadContext&) {
+        image.fillOrigin = ReadIndex(j, 4);
+        image.MarkAuthored("fillOrigin");
+    });
     StyledField(type, "fillAmount", &Image::fillAmount);
     StyledField(type, "fillClockwise", &Image::fillClockwise);
     StyledField(type, "preserveAspect", &Image::preserveAspect);

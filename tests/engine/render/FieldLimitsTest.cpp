@@ -1,0 +1,105 @@
+// Sizes and values read from scene files are held to what an asset can need.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderDevice.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::render;
+
+class FieldLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetDevice(nullptr); }
+    template <class T>
+    T* Load(const std::string& component) {
+        EXPECT_TRUE(world.LoadSceneJson(R"({"objects": [{"name": "X", "components": [)" +
+                                        component + "]}]}"));
+        GameObject* go = world.engine().activeScene().FindPath("X");
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+    testing_support::TestWorld world;
+};
+
+TEST_F(FieldLimitsTest, ProceduralMeshSizesAreCappedWithALine) {
+    struct Case {
+        const char* mesh;
+        const char* expected;
+        size_t maxVertices;
+    };
+    const Case cases[] = {
+        {R"({"type": "Sphere", "segments": 1500, "rings": 4})",
+         "X: MeshFilter.mesh.segments: 1500 is outside 0 to 1024; 1024 is used", 1025 * 5},
+        {R"({"type": "Capsule", "segments": 8, "rings": 2147483647})",
+         "X: MeshFilter.mesh.rings: 2147483647 is outside 0 to 1024; 1024 is used", 9 * 2050},
+        {R"({"type": "Plane", "subdivisions": 1100})",
+         "X: MeshFilter.mesh.subdivisions: 1100 is outside 0 to 1024; 1024 is used", 1025 * 1025},
+    };
+    for (const Case& c : cases) {
+        world.log().Clear();
+        auto* filter = Load<MeshFilter>(std::string(R"({"type": "MeshFilter", "mesh": )") + c.mesh + "}");
+        ASSERT_NE(filter, nullptr);
+        ASSERT_NE(filter->mesh, nullptr) << c.mesh;
+        EXPECT_LE(filter->mesh->vertices().size(), c.maxVertices) << c.mesh;
+        EXPECT_TRUE(world.log().Contains(c.expected)) << "missing: " << c.expected;
+    }
+}
+
+TEST_F(FieldLimitsTest, BuildersTakeAtMostTheCapWhateverTheyAreAsked) {
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    EXPECT_LE(BuildSphere({.segments = kHuge, .rings = 2})->vertices().size(), 1025u * 3);
+    EXPECT_LE(BuildCylinder({.segments = kHuge, .caps = false})->vertices().size(), 1025u * 2);
+    EXPECT_LE(BuildPlane({.subdivisions = kHuge})->vertices().size(), 1025u * 1025);
+}
+
+TEST_F(FieldLimitsTest, ParticleRatesAndCountsAreFiniteAndCapped) {
+    struct Case {
+        const char* fields;
+        const char* expected;
+        float rate;
+        int maxParticles;
+    };
+    const Case cases[] = {
+        {R"("rateOverTime": 1e39)", "X: ParticleSystem.rateOverTime: number out of range", 10, 1000},
+        {R"("rateOverTime": 1e9)",
+         "X: ParticleSystem.rateOverTime: 1000000000.0 is outside 0.0 to 100000.0; 100000.0 is used",
+         100000, 1000},
+        {R"("rateOverTime": -5)", "X: ParticleSystem.rateOverTime: -5 is outside 0.0 to 100000.0", 0,
+         1000},
+        {R"("maxParticles": 2000000000)",
+         "X: ParticleSystem.maxParticles: 2000000000 is outside 0 to 100000; 100000 is used", 10,
+         100000},
+    };
+    for (const Case& c : cases) {
+        world.log().Clear();
+        auto* ps = Load<ParticleSystem>(std::string(R"({"type": "ParticleSystem", "playOnAwake": false, )") +
+                                        c.fields + "}");
+        ASSERT_NE(ps, nullptr);
+        EXPECT_EQ(ps->rateOverTime, c.rate) << c.fields;
+        EXPECT_EQ(ps->maxParticles, c.maxParticles) << c.fields;
+        EXPECT_TRUE(world.log().Contains(c.expected)) << "missing: " << c.expected;
+    }
+    auto* ps = Load<ParticleSystem>(
+        R"({"type": "ParticleSystem", "bursts": [{"time": 0, "count": 2147483647}]})");
+    ASSERT_EQ(ps->bursts.size(), 1u);
+    EXPECT_EQ(ps->bursts[0].count, kMaxParticles);
+}
+
+TEST_F(FieldLimitsTest, ALightsTypeIsSetThroughLightType) {
+    auto* light = Load<Light>(R"({"type": "Light", "lightType": "Directional"})");
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->type, LightType::Directional);
+    EXPECT_FALSE(world.log().Contains("unknown field"));
+    world.log().Clear();
+    Load<Light>(R"({"type": "Light", "lightType": 3})");
+    EXPECT_TRUE(world.log().Contains("X: Light.lightType: unknown value 3"));
+}
+
+}  // namespace
