@@ -1,13 +1,16 @@
 // Sizes and values read from scene files are held to what an asset can need.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Texture2D.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -90,6 +93,17 @@ TEST_F(FieldLimitsTest, ParticleRatesAndCountsAreFiniteAndCapped) {
         R"({"type": "ParticleSystem", "bursts": [{"time": 0, "count": 2147483647}]})");
     ASSERT_EQ(ps->bursts.size(), 1u);
     EXPECT_EQ(ps->bursts[0].count, kMaxParticles);
+}
+
+TEST_F(FieldLimitsTest, AnImageHeaderClaimingHugeSizesIsRefusedBeforeDecoding) {
+    // A PNG signature and header of 16000 x 16000 pixels: a few bytes asking for 1 GB.
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                'R', 0, 0, 0x3e, 0x80, 0, 0, 0x3e, 0x80, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    Texture2D texture(2, 3);
+    EXPECT_FALSE(texture.LoadImage(png));
+    EXPECT_TRUE(world.log().Contains("An image of 16000 x 16000 pixels is larger than 8192 on a side"));
+    EXPECT_EQ(texture.width(), 2);
+    EXPECT_EQ(texture.height(), 3);
 }
 
 TEST_F(FieldLimitsTest, ALightsTypeIsSetThroughLightType) {
