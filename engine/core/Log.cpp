@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -48,11 +50,27 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (auto& [id, sink] : sinks) sink(line);
 }
 
+// A log file that cannot be opened is said once on stderr, whatever the echo setting: no other
+// place would show it.
 void Log::SetFile(const std::filesystem::path& path) {
-    LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    LogLine line{LogLevel::Error, ""};
+    std::map<int, Sink> sinks;
+    {
+        LogState& s = State();
+        std::lock_guard lock(s.mutex);
+        if (s.file.is_open()) s.file.close();
+        if (path.empty()) return;
+        errno = 0;
+        s.file.open(path, std::ios::app);
+        if (s.file.is_open()) return;
+        const int error = errno;
+        line.text = "Could not open the log file " + path.string() + " (" +
+                    (error ? std::strerror(error) : "unknown error") +
+                    "); log lines go to stderr only";
+        std::cerr << Prefix(line.level) << line.text << '\n';
+        sinks = s.sinks;
+    }
+    for (auto& [id, sink] : sinks) sink(line);
 }
 
 void Log::SetEchoToStderr(bool echo) {

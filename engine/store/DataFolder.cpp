@@ -30,11 +30,9 @@ fs::path DefaultFolder() {
 
 fs::path DataFolder::Resolve(const std::optional<fs::path>& override) {
     const fs::path folder = override ? *override : DefaultFolder();
+    // A failure is reported by the store and the log file, which each say what it costs.
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec)
-        Log::Error("Could not create the data folder " + folder.string() + " (" + ec.message() +
-                   ")");
     return folder;
 }
 

@@ -4,16 +4,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace engine {
 
 // The SQLite side of the saved keys: one table of key -> value in WAL mode, statements prepared
-// once. Opening never fails: an unusable file is moved aside for a fresh one, and when no file
-// can be used at all the keys live in memory.
+// once. Opening never fails. A file SQLite finds damaged is moved aside for a fresh one that
+// keeps every key still readable; a file that cannot be used for any other reason (in use,
+// read-only, a full disk, a foreign schema) is left as it is, and the keys live in memory.
 class PrefsDatabase {
 public:
     // std::monostate stands for a stored value of a type the store never writes.
@@ -40,20 +44,33 @@ private:
         void operator()(sqlite3_stmt* statement) const;
     };
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+    struct FreeValue {
+        void operator()(sqlite3_value* value) const;
+    };
+    using SavedValue = std::unique_ptr<sqlite3_value, FreeValue>;
+    using Rows = std::vector<std::pair<SavedValue, SavedValue>>;  // key, value
 
     PrefsDatabase() = default;
+    static std::unique_ptr<PrefsDatabase> ReplaceCorrupt(std::unique_ptr<PrefsDatabase> damaged,
+                                                         const std::filesystem::path& file,
+                                                         const std::string& reason);
     // Each of these throws OpenFailure when the database cannot be used.
     void Connect(const std::string& location);
     void CheckIntegrity();
-    bool IsFresh();  // an empty database; one with another schema throws
+    void PrepareSchema();  // creates it in an empty database; another schema throws
+    static int WaitWhileBusy(void* self, int tries);
     Statement Prepare(const char* sql);
     void Exec(const char* sql);
     std::string QueryText(const char* sql);
     [[noreturn]] void Fail() const;
     void Abandon();
     void Disconnect();
+    Rows ReadableRows();
+    static int ReadRows(sqlite3_stmt* statement, Rows& rows);
+    size_t Restore(const Rows& rows);  // the number of keys written
 
     std::unique_ptr<sqlite3, CloseDb> db_;
+    int busyTimeoutMs_ = 0;  // about a try per millisecond
     Statement get_;
     Statement set_;
     Statement delete_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "engine/core/Log.h"
 #include "tests/engine/store/StoreFixture.h"
 
 namespace engine::test {
@@ -67,6 +68,38 @@ INSTANTIATE_TEST_SUITE_P(
                                  "home/.local/share/longshot"},
                       FolderCase{"Override", "@/xdg", "custom/data", "custom/data"}),
     [](const ::testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
+
+// A data folder that cannot be made costs the log file and the saved file; the player's stderr
+// hears of each once, whether or not the log echoes there.
+TEST_F(StoreTest, AFolderThatCannotBeMadeIsReportedOnceForEachThingItCosts) {
+    const fs::path blocked = dir_ / "file";
+    WriteFile(blocked, "a file where the folder should be");
+    for (const bool echo : {true, false}) {
+        Log::SetEchoToStderr(echo);
+        LogCapture log;
+        ::testing::internal::CaptureStderr();
+
+        const fs::path folder = DataFolder::Resolve(blocked / "longshot");
+        Log::SetFile(folder / "longshot.log");
+        Log::Info("a line after the log file failed");
+        Log::Info("another line");
+        PlayerPrefs::Open(folder);
+
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        Log::SetFile({});
+        Log::SetEchoToStderr(true);
+        const std::string logFile = "Could not open the log file " + (folder / "longshot.log").string();
+        size_t reports = 0;
+        for (size_t at = err.find(logFile); at != std::string::npos; at = err.find(logFile, at + 1))
+            ++reports;
+        EXPECT_EQ(reports, 1u) << "echo " << echo << ":\n" << err;
+        EXPECT_EQ(log.Count(logFile), 1) << "echo " << echo;
+        EXPECT_EQ(log.Count("Could not create the data folder " + folder.string()), 1)
+            << "echo " << echo;
+        EXPECT_EQ(log.Count("nothing saved was lost"), 1) << "echo " << echo;
+        PlayerPrefs::Close();
+    }
+}
 
 }  // namespace
 }  // namespace engine::test
