@@ -164,8 +164,9 @@ bool AnythingMovedAside(const fs::path& dir) {
     return false;
 }
 
-std::vector<std::string> RunLane(const KillCycleOptions& options, int lane, int cycles) {
-    std::vector<std::string> faults;
+KillCycleResult RunLane(const KillCycleOptions& options, int lane, int cycles) {
+    KillCycleResult result;
+    auto& faults = result.faults;
     const fs::path dir = options.root / ("lane-" + std::to_string(lane));
     fs::create_directories(dir);
     const fs::path file = dir / "prefs.sqlite3";
@@ -177,6 +178,7 @@ std::vector<std::string> RunLane(const KillCycleOptions& options, int lane, int 
             "lane " + std::to_string(lane) + " cycle " + std::to_string(cycle) + ": ";
         const Killed killed = KillWriterAfter(options.writer, dir, cycle,
                                               std::chrono::microseconds(delayUs(random)));
+        result.acknowledgedSets += killed.lastAcknowledged + 1;
         if (killed.fault) faults.push_back(where + *killed.fault);
         Keys after;
         if (auto fault = ReadBack(file, after)) faults.push_back(where + *fault);
@@ -185,7 +187,7 @@ std::vector<std::string> RunLane(const KillCycleOptions& options, int lane, int 
         if (AnythingMovedAside(dir)) faults.push_back(where + "the file was moved aside");
         keys = after;
     }
-    return faults;
+    return result;
 }
 
 }  // namespace
@@ -199,20 +201,21 @@ std::string KillStepValue(int cycle, long step) {
     return head + std::string(static_cast<size_t>((step * 7919 + cycle * 31) % 3000), '.');
 }
 
-std::vector<std::string> RunKillCycles(const KillCycleOptions& options) {
+KillCycleResult RunKillCycles(const KillCycleOptions& options) {
     std::mutex mutex;
-    std::vector<std::string> faults;
+    KillCycleResult result;
     std::vector<std::thread> lanes;
     for (int lane = 0; lane < options.lanes; ++lane) {
         const int cycles = options.cycles / options.lanes + (lane < options.cycles % options.lanes);
         lanes.emplace_back([&, lane, cycles] {
-            auto found = RunLane(options, lane, cycles);
+            const auto found = RunLane(options, lane, cycles);
             std::lock_guard lock(mutex);
-            faults.insert(faults.end(), found.begin(), found.end());
+            result.faults.insert(result.faults.end(), found.faults.begin(), found.faults.end());
+            result.acknowledgedSets += found.acknowledgedSets;
         });
     }
     for (auto& lane : lanes) lane.join();
-    return faults;
+    return result;
 }
 
 }  // namespace engine::test

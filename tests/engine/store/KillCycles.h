@@ -16,11 +16,16 @@ struct KillCycleOptions {
     int cycles = 300;              // in all, shared among the lanes
     int lanes = 4;                 // cycles run side by side, each lane in its own folder
     unsigned seed = 1;
-    int maxKillDelayUs = 60000;    // the kill lands at a random moment up to this after start
+    int maxKillDelayUs = 250000;   // the kill lands at a random moment up to this after start
+};
+
+struct KillCycleResult {
+    std::vector<std::string> faults;  // one line each
+    long acknowledgedSets = 0;        // sets the writers saw return, over every cycle
 };
 
 // Starts the writer, kills it with SIGKILL at a random moment, and reopens the file: it must pass
-// an integrity check with every key at its old or its new value. Returns one line per fault.
-std::vector<std::string> RunKillCycles(const KillCycleOptions& options);
+// an integrity check with every key at its old or its new value.
+KillCycleResult RunKillCycles(const KillCycleOptions& options);
 
 }  // namespace engine::test

@@ -62,8 +62,9 @@ TEST_F(StoreTest, AWriterKilledAtRandomMomentsLeavesEveryKeyAtItsOldOrNewValue) 
     options.writer = STORE_WRITER_PATH;
     options.root = dir_;
     options.seed = static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed());
-    const auto faults = RunKillCycles(options);
-    for (const auto& fault : faults) ADD_FAILURE() << fault;
+    const auto result = RunKillCycles(options);
+    for (const auto& fault : result.faults) ADD_FAILURE() << fault;
+    EXPECT_GT(result.acknowledgedSets, options.cycles) << "the writers hardly wrote before the kills";
 }
 
 // Several instances started at once on a first run all find the file they made together. Each
