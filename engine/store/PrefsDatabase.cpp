@@ -38,7 +38,7 @@ constexpr const char* kExpectedColumns = "key:1,value:0";
 // Long enough to ride out another instance's write, short enough not to stall a frame for long.
 constexpr int kBusyTimeoutMs = 200;
 // Opening happens once, before play: it may wait for several instances creating the file at once.
-constexpr int kOpenBusyTimeoutMs = 2000;
+constexpr int kOpenBusyTimeoutMs = 1000;
 
 bool IsBusy(int code) {
     const int primary = code & 0xff;
@@ -60,7 +60,8 @@ bool IsReadOnly(const OpenFailure& failure) {
 }
 
 std::string WhyNotUsed(const std::string& file, const OpenFailure& failure) {
-    if (IsBusy(failure.code)) return "Saved keys file " + file + " is in use (" + failure.reason + ")";
+    if (IsBusy(failure.code))
+        return "Saved keys file " + file + " is in use (" + failure.reason + ")";
     if (IsReadOnly(failure))
         return "Saved keys file " + file + " or its folder is read-only (" + failure.reason + ")";
     return "Saved keys file " + file + " could not be opened (" + failure.reason + ")";
@@ -204,7 +205,8 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::ReplaceCorrupt(std::unique_ptr<Pre
                                                              const std::string& reason) {
     const Rows rows = damaged->ReadableRows();
     damaged->Abandon();
-    const std::string unusable = "Saved keys file " + file.string() + " is unusable (" + reason + ")";
+    const std::string unusable =
+        "Saved keys file " + file.string() + " is unusable (" + reason + ")";
     std::error_code ec;
     const auto aside = MoveAside(file, ec);
     if (!aside) {
@@ -227,8 +229,9 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::ReplaceCorrupt(std::unique_ptr<Pre
         return fresh;
     }
     const size_t kept = fresh->Restore(rows);
-    Log::Warning(unusable + "; moved it to " + aside->string() + " and started a fresh one with the " +
-                 std::to_string(kept) + " keys that could still be read");
+    Log::Warning(unusable + "; moved it to " + aside->string() +
+                 " and started a fresh one with the " + std::to_string(kept) +
+                 " keys that could still be read");
     return fresh;
 }
 
@@ -305,8 +308,9 @@ PrefsDatabase::Rows PrefsDatabase::ReadableRows() {
     const Statement forward(raw);
     if (ReadRows(forward.get(), rows) == SQLITE_DONE) return rows;
     const bool after = !rows.empty();
-    const char* backwardSql = after ? "SELECT key, value FROM prefs WHERE key > ?1 ORDER BY key DESC"
-                                    : "SELECT key, value FROM prefs ORDER BY key DESC";
+    const char* backwardSql = after
+                                  ? "SELECT key, value FROM prefs WHERE key > ?1 ORDER BY key DESC"
+                                  : "SELECT key, value FROM prefs ORDER BY key DESC";
     if (sqlite3_prepare_v2(db_.get(), backwardSql, -1, &raw, nullptr) != SQLITE_OK) return rows;
     const Statement backward(raw);
     if (after) sqlite3_bind_value(backward.get(), 1, rows.back().first.get());

@@ -88,7 +88,8 @@ TEST_F(StoreTest, AFolderThatCannotBeMadeIsReportedOnceForEachThingItCosts) {
         const std::string err = ::testing::internal::GetCapturedStderr();
         Log::SetFile({});
         Log::SetEchoToStderr(true);
-        const std::string logFile = "Could not open the log file " + (folder / "longshot.log").string();
+        const std::string logFile =
+            "Could not open the log file " + (folder / "longshot.log").string();
         size_t reports = 0;
         for (size_t at = err.find(logFile); at != std::string::npos; at = err.find(logFile, at + 1))
             ++reports;

@@ -57,8 +57,8 @@ Killed KillWriterAfter(const fs::path& writer, const fs::path& dir, int cycle,
     auto drain = [&](int timeoutMs) {
         pollfd ready{acks[0], POLLIN, 0};
         if (poll(&ready, 1, timeoutMs) <= 0) return false;
-        const ssize_t n = read(acks[0], reinterpret_cast<char*>(buffer) + held,
-                               sizeof buffer - held);
+        const ssize_t n =
+            read(acks[0], reinterpret_cast<char*>(buffer) + held, sizeof buffer - held);
         if (n <= 0) return false;
         held += static_cast<size_t>(n);
         const size_t whole = held / sizeof(long);
@@ -143,13 +143,14 @@ std::optional<std::string> Compare(const Keys& before, const Keys& after, int cy
     for (const auto& [key, unused] : seen) {
         const auto want = expected.find(key);
         const auto got = after.find(key);
-        const bool matches = want != expected.end() && got != after.end() &&
-                             want->second == got->second;
+        const bool matches =
+            want != expected.end() && got != after.end() && want->second == got->second;
         const bool isInFlight = key == KillStepKey(inFlight) && got != after.end() &&
                                 got->second == KillStepValue(cycle, inFlight);
         if (matches || isInFlight || (want == expected.end() && got == after.end())) continue;
         return "key \"" + key + "\" is " +
-               (got == after.end() ? std::string("missing") : "\"" + got->second.substr(0, 24) + "\"") +
+               (got == after.end() ? std::string("missing")
+                                   : "\"" + got->second.substr(0, 24) + "\"") +
                ", expected " +
                (want == expected.end() ? std::string("nothing")
                                        : "\"" + want->second.substr(0, 24) + "\"") +
@@ -176,12 +177,13 @@ KillCycleResult RunLane(const KillCycleOptions& options, int lane, int cycles) {
     for (int cycle = 0; cycle < cycles && faults.size() < 5; ++cycle) {
         const std::string where =
             "lane " + std::to_string(lane) + " cycle " + std::to_string(cycle) + ": ";
-        const Killed killed = KillWriterAfter(options.writer, dir, cycle,
-                                              std::chrono::microseconds(delayUs(random)));
+        const Killed killed =
+            KillWriterAfter(options.writer, dir, cycle, std::chrono::microseconds(delayUs(random)));
         result.acknowledgedSets += killed.lastAcknowledged + 1;
         if (killed.fault) faults.push_back(where + *killed.fault);
         Keys after;
-        if (auto fault = ReadBack(file, after)) faults.push_back(where + *fault);
+        if (auto fault = ReadBack(file, after))
+            faults.push_back(where + *fault);
         else if (auto wrong = Compare(keys, after, cycle, killed.lastAcknowledged))
             faults.push_back(where + *wrong);
         if (AnythingMovedAside(dir)) faults.push_back(where + "the file was moved aside");

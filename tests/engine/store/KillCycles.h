@@ -16,7 +16,7 @@ struct KillCycleOptions {
     int cycles = 300;              // in all, shared among the lanes
     int lanes = 4;                 // cycles run side by side, each lane in its own folder
     unsigned seed = 1;
-    int maxKillDelayUs = 250000;   // the kill lands at a random moment up to this after start
+    int maxKillDelayUs = 250000;  // the kill lands at a random moment up to this after start
 };
 
 struct KillCycleResult {

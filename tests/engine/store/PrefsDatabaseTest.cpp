@@ -55,7 +55,8 @@ TEST_P(UnusableFileTest, IsMovedAsideAndAFreshStoreKeepsWhatStillReads) {
     EXPECT_TRUE(log.Contains("moved it to " + aside[0].string()));
     EXPECT_EQ(ReadFile(aside[0]), original);
     const int kept = FilledKeysKept();
-    EXPECT_TRUE(log.Contains("with the " + std::to_string(kept) + " keys that could still be read"));
+    EXPECT_TRUE(
+        log.Contains("with the " + std::to_string(kept) + " keys that could still be read"));
 
     PlayerPrefs::SetInt("Level", 5);
     log.Clear();
@@ -90,7 +91,8 @@ TEST_F(StoreTest, OneDamagedPageCostsOnlyTheKeysOnIt) {
     {
         RawDb raw(file_);
         const std::string leaf =
-            "FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 3";
+            "FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET "
+            "3";
         page = std::stoi(raw.Text("SELECT pageno " + leaf));
         keysOnPage = std::stoi(raw.Text("SELECT ncell " + leaf));
         pageSize = std::stoi(raw.Text("PRAGMA page_size"));
@@ -106,7 +108,8 @@ TEST_F(StoreTest, OneDamagedPageCostsOnlyTheKeysOnIt) {
     EXPECT_EQ(ReadFile(MovedAside()[0]), bytes);
     const int kept = FilledKeysKept();
     EXPECT_EQ(kept, 300 - keysOnPage);
-    EXPECT_TRUE(log.Contains("with the " + std::to_string(kept) + " keys that could still be read"));
+    EXPECT_TRUE(
+        log.Contains("with the " + std::to_string(kept) + " keys that could still be read"));
     Restart();
     EXPECT_EQ(FilledKeysKept(), kept);
 }
@@ -171,7 +174,7 @@ struct LeftAloneFile {
     const char* name;
     std::function<void(const fs::path& dir, const fs::path& file)> make;
     std::function<Release(const fs::path& dir)> hold;  // may be empty
-    const char* why;  // what the log line says was wrong
+    const char* why;                                   // what the log line says was wrong
     // The file holds FillStore's keys, readable again once `clear` has run.
     bool holdsKeys;
     std::function<void(const fs::path& file)> clear;  // may be empty
@@ -225,7 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
                           RawDb raw(file);
                           raw.MustExec("CREATE TABLE scores (player TEXT, points INTEGER)");
                       },
-                      {}, " could not be opened (unexpected schema", false, {}},
+                      {},
+                      " could not be opened (unexpected schema",
+                      false,
+                      {}},
         LeftAloneFile{"WrongColumns",
                       [](const fs::path&, const fs::path& file) {
                           RawDb raw(file);
@@ -233,27 +239,37 @@ INSTANTIATE_TEST_SUITE_P(
                               "CREATE TABLE prefs (name TEXT PRIMARY KEY, data); "
                               "PRAGMA user_version = 1");
                       },
-                      {}, " could not be opened (unexpected schema", false, {}},
+                      {},
+                      " could not be opened (unexpected schema",
+                      false,
+                      {}},
         LeftAloneFile{"NewerVersion",
                       [](const fs::path& dir, const fs::path& file) {
                           FillStore(dir);
                           RawDb raw(file);
                           raw.MustExec("PRAGMA user_version = 7");
                       },
-                      {}, " could not be opened (unexpected schema, version 7", true,
+                      {},
+                      " could not be opened (unexpected schema, version 7",
+                      true,
                       [](const fs::path& file) {
                           RawDb raw(file);
                           raw.MustExec("PRAGMA user_version = 1");
                       }},
         LeftAloneFile{"FolderInItsPlace",
                       [](const fs::path&, const fs::path& file) { fs::create_directory(file); },
-                      {}, " could not be opened (unable to open database file", false, {}},
+                      {},
+                      " could not be opened (unable to open database file",
+                      false,
+                      {}},
         LeftAloneFile{"FolderInTheLogsPlace",
                       [](const fs::path& dir, const fs::path& file) {
                           FillStore(dir);
                           fs::create_directory(file.string() + "-wal");
                       },
-                      {}, " could not be opened (unable to open database file", true,
+                      {},
+                      " could not be opened (unable to open database file",
+                      true,
                       [](const fs::path& file) { fs::remove(file.string() + "-wal"); }},
         LeftAloneFile{"NoFileDescriptorsLeft",
                       [](const fs::path& dir, const fs::path&) {
@@ -264,14 +280,21 @@ INSTANTIATE_TEST_SUITE_P(
                           Log::Info("Taking every file descriptor for the next open");
                       },
                       [](const fs::path&) { return NoFileDescriptorsLeft(); },
-                      " could not be opened (unable to open database file", true, {}},
-        LeftAloneFile{"DiskFull", [](const fs::path& dir, const fs::path&) { FillStore(dir); },
+                      " could not be opened (unable to open database file",
+                      true,
+                      {}},
+        LeftAloneFile{"DiskFull",
+                      [](const fs::path& dir, const fs::path&) { FillStore(dir); },
                       [](const fs::path&) { return NoRoomToWrite(); },
-                      " could not be opened (disk I/O error", true, {}},
+                      " could not be opened (disk I/O error",
+                      true,
+                      {}},
         LeftAloneFile{"ReadOnlyFolder",
                       [](const fs::path& dir, const fs::path&) { FillStore(dir); },
                       [](const fs::path& dir) { return ReadOnly(dir); },
-                      " or its folder is read-only", true, {}}),
+                      " or its folder is read-only",
+                      true,
+                      {}}),
     [](const ::testing::TestParamInfo<LeftAloneFile>& info) { return info.param.name; });
 
 TEST_F(StoreTest, AnUnusableFileTakesItsWriteAheadLogAside) {

@@ -64,7 +64,8 @@ TEST_F(StoreTest, AWriterKilledAtRandomMomentsLeavesEveryKeyAtItsOldOrNewValue) 
     options.seed = static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed());
     const auto result = RunKillCycles(options);
     for (const auto& fault : result.faults) ADD_FAILURE() << fault;
-    EXPECT_GT(result.acknowledgedSets, options.cycles) << "the writers hardly wrote before the kills";
+    EXPECT_GT(result.acknowledgedSets, options.cycles)
+        << "the writers hardly wrote before the kills";
 }
 
 // Several instances started at once on a first run all find the file they made together. Each
@@ -122,8 +123,8 @@ TEST_F(StoreTest, InstancesCreatingTheStoreAtOnceLoseNothing) {
                 << "round " << round << ": " << entry.path();
         RawDb raw(dir / "prefs.sqlite3");
         for (int i = 0; i < kInstances; ++i)
-            EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'instance " + std::to_string(i) +
-                               "'"),
+            EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'instance " +
+                               std::to_string(i) + "'"),
                       std::to_string(round + 1))
                 << "round " << round << ": instance " << i << "'s saved key is lost";
     }
