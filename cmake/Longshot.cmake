@@ -10,7 +10,10 @@ function(longshot_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(longshot_${name} SHARED ${ARG_SOURCES})
   target_link_libraries(longshot_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  target_link_options(longshot_${name} PRIVATE -Wl,--no-undefined)
+  # A fuzz build leaves the coverage hooks to the fuzzer linked into each program.
+  if(NOT LONGSHOT_FUZZ)
+    target_link_options(longshot_${name} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 function(longshot_executable name)
