@@ -92,8 +92,9 @@ void ReadStructFields(void* instance, const std::vector<FieldInfo>& fields, cons
     if (!j.is_object()) ThrowExpected("an object of fields", j);
     const std::string outer = ctx.field;
     for (const auto& [key, value] : j.items()) {
+        const std::string& name = key;  // clang 14 cannot capture a structured binding
         auto it = std::find_if(fields.begin(), fields.end(),
-                               [&](const FieldInfo& f) { return f.name == key; });
+                               [&](const FieldInfo& f) { return f.name == name; });
         ctx.field = outer + "." + key;
         if (it == fields.end()) {
             ctx.Warning("unknown field");
