@@ -7,6 +7,7 @@ namespace engine {
 // sound reaches the machine; otherwise the real device, falling back to the dummy one.
 class AudioModule final : public EngineModule {
 public:
+    static constexpr ModulePhase kPhase = ModulePhase::Audio;
     explicit AudioModule(bool headless = false);
     ~AudioModule() override;
 };

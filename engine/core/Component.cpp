@@ -27,13 +27,34 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!awoken_ || destroying_ || !gameObject_->activeInHierarchy()) return;
-    if (enabled && !enabledCalled_) {
-        enabledCalled_ = true;
-        OnEnable();
-    } else if (!enabled && enabledCalled_) {
-        enabledCalled_ = false;
-        OnDisable();
-    }
+    if (enabled)
+        RunEnable();
+    else
+        RunDisable();
+}
+
+void Component::RunEnable() {
+    if (enabledCalled_) return;
+    enabledCalled_ = true;
+    ConnectListeners();
+    OnEnable();
+}
+
+void Component::RunDisable() {
+    if (!enabledCalled_) return;
+    enabledCalled_ = false;
+    DisconnectListeners();
+    OnDisable();
+}
+
+void Component::ConnectListeners() {
+    // By index: a handler subscribed from OnEnable code may grow the list.
+    for (size_t i = 0; i < listeners_.size() && !destroying_; ++i)
+        if (!listeners_[i].subscription) listeners_[i].subscription = listeners_[i].connect();
+}
+
+void Component::DisconnectListeners() {
+    for (Listener& l : listeners_) l.subscription.Reset();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -1,10 +1,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -63,6 +67,11 @@ public:
 
     const TypeInfo* typeInfo() const;
 
+    // Subscribes `handler` to `event` from each OnEnable to the next OnDisable, and never after
+    // the component's destroy mark. Call it once (Awake); the event may die first.
+    template <class T, class... EventArgs, class... HandlerArgs>
+    void ListenWhileEnabled(Event<EventArgs...>& event, void (T::*handler)(HandlerArgs...));
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -86,7 +95,19 @@ private:
     template <class T>
     friend T* InitSteps(T* component);
 
+    struct Listener {
+        std::function<Subscription()> connect;
+        Subscription subscription;
+    };
+
+    // Every OnEnable and OnDisable goes through these, so listeners follow them.
+    void RunEnable();
+    void RunDisable();
+    void ConnectListeners();
+    void DisconnectListeners();
+
     GameObject* gameObject_ = nullptr;
+    std::vector<Listener> listeners_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
@@ -99,6 +120,21 @@ private:
     std::array<size_t, 4> stepSlots_{};  // indices in the engine's per-step lists
     friend class RoutineScheduler;
 };
+
+template <class T, class... EventArgs, class... HandlerArgs>
+void Component::ListenWhileEnabled(Event<EventArgs...>& event, void (T::*handler)(HandlerArgs...)) {
+    static_assert(std::is_base_of_v<Component, T>);
+    T* self = static_cast<T*>(this);
+    std::weak_ptr<EventLink> link = event.Link();
+    Listener& listener = listeners_.emplace_back();
+    listener.connect = [link, self, handler]() -> Subscription {
+        const std::shared_ptr<EventLink> alive = link.lock();
+        if (!alive || !alive->event) return {};
+        auto& target = static_cast<Event<EventArgs...>&>(*alive->event);
+        return target.Subscribe([self, handler](EventArgs... args) { (self->*handler)(args...); });
+    };
+    if (enabledCalled_ && !destroying_) listener.subscription = listener.connect();
+}
 
 template <class T>
 constexpr uint8_t StepMaskOf() {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -34,6 +36,8 @@ Engine::Engine(const Clock& clock)
     time_.startRealtime = time_.frameRealtime = clock_.Now();
     persistent_->loaded_ = true;
     active_->loaded_ = true;
+    // The project's names, where the engine runs on the game's assets (tools run without).
+    if (Resources::Locate(TagsAndLayers::kAsset)) TagsAndLayers::Load();
 }
 
 Engine::~Engine() {
@@ -49,6 +53,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
+    LONGSHOT_ASSERT(gCurrent, "Engine::Current() with no engine running");
     return *gCurrent;
 }
 bool Engine::HasCurrent() {
@@ -57,18 +62,63 @@ bool Engine::HasCurrent() {
 
 void Engine::Tick() {
     time_.BeginFrame(clock_.Now());
-    for (auto& m : modules_) m->PollEvents();  // 1
-    RunFixedSteps();                           // 2
-    for (auto& m : modules_) m->PreUpdate();
-    RunStartsAndUpdates();  // 3
-    RunInvokes();           // 4
+    // FrameStep::Input
+    ForEachModule([](EngineModule& m) { m.PollEvents(); });
+    // FrameStep::FixedSteps
+    RunFixedSteps();
+    // FrameStep::Update
+    ForEachModule([](EngineModule& m) { m.PreUpdate(); });
+    RunStartsAndUpdates();
+    // FrameStep::Routines
+    RunInvokes();
     routines_.ResumeFrame(time_);
-    RunLateUpdates();                      // 5
-    for (auto& m : modules_) m->Render();  // 6
-    routines_.ResumeEndOfFrame(time_);     // 7
-    FlushDestroys();                       // 8
+    // FrameStep::LateUpdate
+    RunLateUpdates();
+    // FrameStep::Render
+    ForEachModule([](EngineModule& m) { m.Render(); });
+    // FrameStep::EndOfFrame
+    routines_.ResumeEndOfFrame(time_);
+    // FrameStep::Cleanup
+    FlushDestroys();
     AdvanceSceneLoad();
-    for (auto& m : modules_) m->FrameEnd();
+    ForEachModule([](EngineModule& m) { m.FrameEnd(); });
+}
+
+// ---- modules ----------------------------------------------------------------------------------
+
+const ModulePhaseRule& RuleOf(ModulePhase phase) {
+    static constexpr ModulePhaseRule kRules[] = {
+        {"Platform", StepBit(FrameStep::Input)},
+        {"Input", StepBit(FrameStep::Input)},
+        {"Audio", 0},
+        {"Physics", StepBit(FrameStep::FixedSteps)},
+        {"SceneRender", StepBit(FrameStep::Render) | StepBit(FrameStep::Cleanup)},
+        {"UI", StepBit(FrameStep::Update) | StepBit(FrameStep::Render)},
+        {"Controls", StepBit(FrameStep::Cleanup)},
+    };
+    static_assert(std::size(kRules) == static_cast<size_t>(ModulePhase::Controls) + 1);
+    return kRules[static_cast<size_t>(phase)];
+}
+
+void Engine::CheckModulePlace(ModulePhase phase, uint16_t steps) const {
+    const ModulePhaseRule& rule = RuleOf(phase);
+    LONGSHOT_ASSERT(
+        (steps & ~rule.steps) == 0,
+        std::string("a module takes a frame step its phase ") + rule.name + " does not take");
+    const bool taken = std::any_of(modules_.begin(), modules_.end(),
+                                   [&](const PlacedModule& m) { return m.phase == phase; });
+    LONGSHOT_ASSERT(!taken, std::string("a second module for phase ") + rule.name);
+}
+
+void Engine::InsertModule(ModulePhase phase, std::unique_ptr<EngineModule> module) {
+    auto at = std::upper_bound(modules_.begin(), modules_.end(), phase,
+                               [](ModulePhase p, const PlacedModule& m) { return p < m.phase; });
+    modules_.insert(at, {phase, std::move(module)});
+}
+
+template <class F>
+void Engine::ForEachModule(F&& call) {
+    for (PlacedModule& m : modules_) call(*m.module);
 }
 
 // ---- per-frame steps --------------------------------------------------------------------------
@@ -93,7 +143,7 @@ void Engine::RunFixedSteps() {
         time_.inFixedTimeStep = true;
         time_.fixedTime += time_.fixedDeltaTime;
         ForEachStepper(0, [](Component& c) { c.FixedUpdate(); });
-        for (auto& m : modules_) m->FixedStep(time_.fixedDeltaTime);
+        ForEachModule([this](EngineModule& m) { m.FixedStep(time_.fixedDeltaTime); });
         time_.inFixedTimeStep = false;
     }
 }
@@ -217,17 +267,11 @@ void Engine::Activate(Component& c) {
         Register(c);
         c.Awake();
     }
-    if (c.enabled_ && !c.enabledCalled_ && !c.destroying_ && c.gameObject().activeInHierarchy()) {
-        c.enabledCalled_ = true;
-        c.OnEnable();
-    }
+    if (c.enabled_ && !c.destroying_ && c.gameObject().activeInHierarchy()) c.RunEnable();
 }
 
 void Engine::Deactivate(Component& c) {
-    if (c.enabledCalled_) {
-        c.enabledCalled_ = false;
-        c.OnDisable();
-    }
+    c.RunDisable();
     routines_.StopAll(c);
 }
 
@@ -246,6 +290,7 @@ void Engine::MarkDestroying(GameObject& object) {
     object.destroying_ = true;
     for (auto& c : object.components_) {
         c->destroying_ = true;
+        c->DisconnectListeners();
         routines_.StopAll(*c);
         CancelInvokes(*c, {});
     }
@@ -261,6 +306,7 @@ void Engine::QueueDestroy(Object& object, float delay) {
         } else if (auto* c = dynamic_cast<Component*>(&object)) {
             if (c->destroying_) return;
             c->destroying_ = true;
+            c->DisconnectListeners();
             routines_.StopAll(*c);
             CancelInvokes(*c, {});
         }
@@ -282,11 +328,7 @@ void Engine::DestroyNow(GameObject& object) {
     CollectTree(object, tree);
     for (GameObject* go : tree) go->tornDown_ = true;
     for (GameObject* go : tree)
-        for (size_t i = 0; i < go->components_.size(); ++i)
-            if (Component& c = *go->components_[i]; c.enabledCalled_) {
-                c.enabledCalled_ = false;
-                c.OnDisable();
-            }
+        for (size_t i = 0; i < go->components_.size(); ++i) go->components_[i]->RunDisable();
     for (GameObject* go : tree)
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component& c = *go->components_[i];
@@ -308,10 +350,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;  // went with its object, or by an earlier request
     c.destroyed_ = true;
     GameObject& go = c.gameObject();
-    if (c.enabledCalled_) {
-        c.enabledCalled_ = false;
-        c.OnDisable();
-    }
+    c.RunDisable();
     if (c.awoken_) c.OnDestroy();
     Unregister(c);
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
@@ -390,7 +429,7 @@ void Engine::ActivateBuiltScene(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::SwapInScene(std::unique_ptr<Scene> next) {
-    for (auto& m : modules_) m->SceneUnloading(*active_);
+    ForEachModule([this](EngineModule& m) { m.SceneUnloading(*active_); });
     // Objects that destroy steps create in the unloading scene are never created (no Awake)
     // and go with it.
     active_->loaded_ = false;

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -15,23 +16,73 @@ class GameObject;
 class Scene;
 class AsyncOperation;
 
-// A subsystem that takes part in the frame (input, physics, rendering, audio, UI).
+// The steps of one frame, in the order Engine::Tick runs them.
+enum class FrameStep : uint8_t {
+    Input,       // input and platform events
+    FixedSteps,  // FixedUpdate, physics, trigger callbacks, while the accumulator holds a step
+    Update,      // Start for components not yet started, then Update
+    Routines,    // delayed calls and routines waiting on a frame or on time
+    LateUpdate,
+    Render,      // scene cameras, then UI canvases
+    EndOfFrame,  // end-of-frame routines
+    Cleanup,     // deferred destroys, then a pending scene load
+};
+
+constexpr uint16_t StepBit(FrameStep step) {
+    return static_cast<uint16_t>(1u << static_cast<unsigned>(step));
+}
+
+// Where a module sits in the frame. Within each step, modules run in this order, whatever the
+// order the host added them in; each phase holds one module and takes only its own steps.
+enum class ModulePhase : uint8_t {
+    Platform,     // the window: its events are polled before input reads them
+    Input,        // applies the events that arrived since the last frame
+    Audio,        // owns the sound device; takes no step
+    Physics,      // the world steps after FixedUpdate
+    SceneRender,  // scene cameras; writes a requested screenshot and presents
+    UI,           // routes pointers before Update; draws canvases after the scene
+    Controls,     // on-screen controls forget the frame at its end
+};
+
+struct ModulePhaseRule {
+    const char* name;
+    uint16_t steps;  // the steps a module of the phase may take
+};
+
+// The phase table, indexed by ModulePhase.
+const ModulePhaseRule& RuleOf(ModulePhase phase);
+
+// A subsystem that takes part in the frame (input, physics, rendering, audio, UI). Each module
+// class names its phase: `static constexpr ModulePhase kPhase = ModulePhase::Physics;`.
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
-    virtual void PollEvents() {}             // step 1
-    virtual void FixedStep(float /*dt*/) {}  // step 2, after FixedUpdate
-    virtual void PreUpdate() {}              // step 3, before Start and Update
-    virtual void Render() {}                 // step 6
-    virtual void FrameEnd() {}               // step 8, after destroys and scene loads
+    virtual void PollEvents() {}             // FrameStep::Input
+    virtual void FixedStep(float /*dt*/) {}  // FrameStep::FixedSteps, after FixedUpdate
+    virtual void PreUpdate() {}              // FrameStep::Update, before Start and Update
+    virtual void Render() {}                 // FrameStep::Render
+    virtual void FrameEnd() {}               // FrameStep::Cleanup, after destroys and loads
     virtual void SceneUnloading(Scene& /*scene*/) {}
 };
 
-// The main loop. One Tick is one frame:
-//  1 input and platform events; 2 fixed steps while the scaled accumulator holds a fixed step;
-//  3 Start for components not yet started, then Update; 4 delayed calls and routines waiting on
-//  a frame or on time; 5 LateUpdate; 6 render; 7 end-of-frame routines; 8 deferred destroys,
-//  then a pending scene load.
+// The steps module class M takes, from the hooks it overrides.
+template <class M>
+constexpr uint16_t ModuleStepsOf() {
+    uint16_t steps = 0;
+    if constexpr (!std::is_same_v<decltype(&M::PollEvents), void (EngineModule::*)()>)
+        steps |= StepBit(FrameStep::Input);
+    if constexpr (!std::is_same_v<decltype(&M::FixedStep), void (EngineModule::*)(float)>)
+        steps |= StepBit(FrameStep::FixedSteps);
+    if constexpr (!std::is_same_v<decltype(&M::PreUpdate), void (EngineModule::*)()>)
+        steps |= StepBit(FrameStep::Update);
+    if constexpr (!std::is_same_v<decltype(&M::Render), void (EngineModule::*)()>)
+        steps |= StepBit(FrameStep::Render);
+    if constexpr (!std::is_same_v<decltype(&M::FrameEnd), void (EngineModule::*)()>)
+        steps |= StepBit(FrameStep::Cleanup);
+    return steps;
+}
+
+// The main loop. One Tick is one frame, the steps of FrameStep in order.
 class Engine {
 public:
     explicit Engine(const Clock& clock);
@@ -49,15 +100,20 @@ public:
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
 
+    // Adds a module at its phase's place in the frame. A second module of a phase, or one
+    // that takes a step its phase does not, is a fault of the host: it asserts.
     template <class M, class... Args>
     M& AddModule(Args&&... args) {
-        modules_.push_back(std::make_unique<M>(std::forward<Args>(args)...));
-        return static_cast<M&>(*modules_.back());
+        CheckModulePlace(M::kPhase, ModuleStepsOf<M>());
+        auto module = std::make_unique<M>(std::forward<Args>(args)...);
+        M& added = *module;
+        InsertModule(M::kPhase, std::move(module));
+        return added;
     }
     template <class M>
     M* GetModule() const {
         for (const auto& m : modules_)
-            if (auto* p = dynamic_cast<M*>(m.get())) return p;
+            if (auto* p = dynamic_cast<M*>(m.module.get())) return p;
         return nullptr;
     }
     template <class M>
@@ -104,6 +160,15 @@ private:
         double due;
     };
     struct PendingLoad;
+    struct PlacedModule {
+        ModulePhase phase;
+        std::unique_ptr<EngineModule> module;
+    };
+
+    void CheckModulePlace(ModulePhase phase, uint16_t steps) const;
+    void InsertModule(ModulePhase phase, std::unique_ptr<EngineModule> module);
+    template <class F>
+    void ForEachModule(F&& call);
 
     static void RunPendingStarts(std::vector<Component*>& pending);
     template <class F>
@@ -123,7 +188,7 @@ private:
     const Clock& clock_;
     TimeState time_;
     RoutineScheduler routines_;
-    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::vector<PlacedModule> modules_;  // in phase order
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     // Per step (fixed, update, late) and of every component, in creation order; null slots

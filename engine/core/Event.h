@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,39 +17,54 @@ protected:
     ~EventBase() = default;
 };
 
+// Shared by an event and its subscriptions; the event blanks it when it dies, so a
+// subscription that outlives its event (a button destroyed before its listener) does nothing.
+struct EventLink {
+    EventBase* event = nullptr;
+};
+
 // Unsubscribes when it goes out of scope.
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(EventBase* event, HandlerId id) : event_(event), id_(id) {}
+    Subscription(std::shared_ptr<EventLink> link, HandlerId id) : link_(std::move(link)), id_(id) {}
     Subscription(Subscription&& o) noexcept { *this = std::move(o); }
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
             Reset();
-            event_ = std::exchange(o.event_, nullptr);
+            link_ = std::move(o.link_);
             id_ = std::exchange(o.id_, 0);
         }
         return *this;
     }
     ~Subscription() { Reset(); }
     void Reset() {
-        if (event_) event_->Remove(id_);
-        event_ = nullptr;
+        if (link_ && link_->event) link_->event->Remove(id_);
+        link_.reset();
     }
-    explicit operator bool() const { return event_ != nullptr; }
+    explicit operator bool() const { return link_ && link_->event; }
 
 private:
-    EventBase* event_ = nullptr;
+    std::shared_ptr<EventLink> link_;
     HandlerId id_ = 0;
 };
 
 // Multicast callback raised synchronously, handlers in subscription order. Adding or removing
 // handlers during a dispatch is safe: a handler removed mid-dispatch is not called later in it,
-// one added mid-dispatch waits for the next dispatch.
+// one added mid-dispatch waits for the next dispatch. An event destroyed by one of its own
+// handlers ends that dispatch; its subscriptions are detached.
 template <class... Args>
 class Event final : public EventBase {
 public:
     using Handler = std::function<void(Args...)>;
+
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    ~Event() {
+        if (link_) link_->event = nullptr;
+        if (dispatchDestroyed_) *dispatchDestroyed_ = true;
+    }
 
     HandlerId operator+=(Handler handler) { return Add(std::move(handler)); }
     void operator-=(HandlerId id) { Remove(id); }
@@ -60,7 +76,13 @@ public:
     }
 
     [[nodiscard]] Subscription Subscribe(Handler handler) {
-        return {this, Add(std::move(handler))};
+        return {Link(), Add(std::move(handler))};
+    }
+
+    // The link subscriptions hold; lets a listener find out later whether the event still lives.
+    const std::shared_ptr<EventLink>& Link() {
+        if (!link_) link_ = std::make_shared<EventLink>(EventLink{this});
+        return link_;
     }
 
     void Remove(HandlerId id) override {
@@ -77,6 +99,8 @@ public:
     }
 
     void Invoke(Args... args) {
+        bool destroyed = false;
+        bool* outer = std::exchange(dispatchDestroyed_, &destroyed);
         ++depth_;
         const size_t count = slots_.size();
         for (size_t i = 0; i < count; ++i) {
@@ -84,7 +108,12 @@ public:
             // Copy: the handler may remove itself, which must not destroy it while it runs.
             Handler h = slots_[i].handler;
             h(args...);
+            if (destroyed) {
+                if (outer) *outer = true;  // the dispatches further up end too
+                return;
+            }
         }
+        dispatchDestroyed_ = outer;
         if (--depth_ == 0 && dirty_) {
             std::erase_if(slots_, [](const Slot& s) { return s.id == 0; });
             dirty_ = false;
@@ -113,9 +142,11 @@ private:
         Handler handler;
     };
     std::vector<Slot> slots_;
+    std::shared_ptr<EventLink> link_;
     HandlerId lastId_ = 0;
     int depth_ = 0;
     bool dirty_ = false;
+    bool* dispatchDestroyed_ = nullptr;  // the innermost running dispatch's flag
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 // Slot + generation. All-zero is the null id; a freed slot bumps its generation, so ids of
@@ -46,8 +48,9 @@ public:
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(Object::Resolve(id_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing a dead or null reference is a fault of the caller: check `if (ref)` first.
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return get() != nullptr; }
     ObjectId id() const { return id_; }
     void reset() { id_ = {}; }
@@ -56,6 +59,11 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
+    T* Live() const {
+        T* object = get();
+        LONGSHOT_ASSERT(object, "dereferenced a Ref whose object is gone");
+        return object;
+    }
     ObjectId id_;
 };
 

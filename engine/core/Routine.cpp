@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -108,7 +109,7 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
-    if (!h) return {};
+    LONGSHOT_ASSERT(h, "StartRoutine with an empty routine: started already, or moved from");
     auto task = std::make_unique<RoutineTask>();
     task->id = nextId_++;
     task->owner = &owner;
@@ -192,6 +193,7 @@ bool RoutineScheduler::ConditionHolds(RoutineTask& task) {
 }
 
 void RoutineScheduler::Resume(const TimeState& time, bool endOfFrame) {
+    LONGSHOT_ASSERT(!resuming_, "routines resumed from inside a routine pass");
     if (endOfFrame && endOfFrameWaits_ == 0) return;
     gEndOfFramePhase = endOfFrame;
     resuming_ = true;

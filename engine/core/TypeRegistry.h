@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Layers.h"
@@ -239,21 +240,6 @@ private:
     [[maybe_unused]] static const bool longshotRegistered_##Type =          \
         ::engine::TypeRegistry::Add<Type>(#Type, &LongshotDescribe_##Type); \
     static void LongshotDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
-
-// Enumerations read from scene files by name ("G7") as well as by number.
-template <class E>
-struct EnumNames {
-    static constexpr bool defined = false;
-};
-#define LONGSHOT_ENUM_NAMES(E, ...)                                                   \
-    template <>                                                                       \
-    struct engine::EnumNames<E> {                                                     \
-        static constexpr bool defined = true;                                         \
-        static std::span<const std::pair<std::string_view, E>> Values() {             \
-            static constexpr std::pair<std::string_view, E> values[] = {__VA_ARGS__}; \
-            return values;                                                            \
-        }                                                                             \
-    }
 
 // ---- field readers --------------------------------------------------------------------------
 

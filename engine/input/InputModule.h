@@ -3,8 +3,8 @@
 //
 // Events arrive between frames -- from SDL through HandleSdlEvent (the window forwards what it
 // polls) or from the Inject calls of headless runs and tests -- and are applied together at
-// step 1, so a key pressed between two frames reads as pressed for the whole next frame. Add the
-// module after the window module, so a frame sees the events polled at its own start:
+// FrameStep::Input, so a key pressed between two frames reads as pressed for the whole next
+// frame. Its phase follows the window's, so a frame sees the events polled at its own start:
 //   auto& input = engine.AddModule<InputModule>();
 //   window.AddEventHandler([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
 //
@@ -35,6 +35,7 @@ namespace engine {
 
 class InputModule final : public EngineModule {
 public:
+    static constexpr ModulePhase kPhase = ModulePhase::Input;
     // "Mouse X"/"Mouse Y" per pixel of motion; "Horizontal"/"Vertical" move towards a pressed
     // key's value at kKeySensitivity per second and back to 0 at kKeyGravity per second.
     static constexpr float kMouseAxisPerPixel = 0.1f;

@@ -25,6 +25,7 @@ class ContactEvents;
 // before the module was added stay out of it.
 class PhysicsWorld final : public EngineModule {
 public:
+    static constexpr ModulePhase kPhase = ModulePhase::Physics;
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -9,12 +9,13 @@ namespace engine::render {
 
 class Camera;
 
-// Frame step 6 for the scene: every enabled camera in depth order, each clearing as it says and
-// drawing the renderers of its culling mask that its frustum sees. UI modules draw after it in
-// the same step. At the end of the frame a requested screenshot is written, then the frame is
-// presented (by the window, when there is one).
+// FrameStep::Render for the scene: every enabled camera in depth order, each clearing as it
+// says and drawing the renderers of its culling mask that its frustum sees. UI modules draw
+// after it in the same step. At the end of the frame a requested screenshot is written, then the
+// frame is presented (by the window, when there is one).
 class RenderModule : public EngineModule {
 public:
+    static constexpr ModulePhase kPhase = ModulePhase::SceneRender;
     void Render() override;
     void FrameEnd() override;
     void SceneUnloading(Scene& scene) override;

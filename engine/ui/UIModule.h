@@ -1,10 +1,10 @@
 #pragma once
-// Frame step 6 for the UI: after the scene cameras (add this module after the RenderModule),
+// FrameStep::Render for the UI: after the scene cameras (its phase comes after theirs),
 // every enabled root canvas is fitted to the screen and drawn through the renderer's 2D path,
 // in sorting order. Headless runs draw into the null device, so layout and pointer ray casts
 // work the same without a window. The module owns the event system that pointers go through:
-// at step 3, before the frame's Update, it hands the event system this frame's touches from
-// Input, or, when no finger is down, the mouse (its moves for hovering and its left button).
+// at FrameStep::Update, before the frame's Update, it hands the event system this frame's touches
+// from Input, or, when no finger is down, the mouse (its moves for hovering and its left button).
 #include <optional>
 #include <vector>
 
@@ -17,6 +17,7 @@ namespace engine::ui {
 
 class UIModule : public EngineModule {
 public:
+    static constexpr ModulePhase kPhase = ModulePhase::UI;
     void PreUpdate() override;
     void Render() override;
     void SceneUnloading(Scene& scene) override;

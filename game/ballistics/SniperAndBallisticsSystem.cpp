@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/LineRenderer.h"
@@ -178,7 +179,7 @@ engine::Routine SniperAndBallisticsSystem::BulletTime(
 
     Vector3 targetPosition = hitTarget ? hitTarget->position() : bulletPath.back()->m_endPoint;
     if (EBulletTimeStarted.HasListeners())
-        EBulletTimeStarted(bulletTransform.get(), hitTarget.get(), bulletPath,
+        EBulletTimeStarted(bulletTransform, hitTarget, bulletPath,
                            glm::distance(targetPosition, bulletPath[0]->m_origin));
     if (hitTarget) targetPosition = hitTarget->position();
     const float totalDistance = glm::distance(targetPosition, bulletPath[0]->m_origin);
@@ -264,6 +265,20 @@ BulletPointPtr SniperAndBallisticsSystem::CreateNewBulletPoint(
     point->m_travelTime = travelTime;
     point->m_isPointAfterTargetHit = isPointAfterTargetHit;
     return point;
+}
+
+// Handlers left by listeners of an earlier run (one added with += and never taken away).
+LONGSHOT_STATIC_RESET(SniperAndBallisticsSystem) {
+    using S = SniperAndBallisticsSystem;
+    for (auto* e : {&S::ENormalHit, &S::EPenetrationInHit, &S::EPenetrationOutHit, &S::ERicochetHit,
+                    &S::EAnyHit})
+        e->Clear();
+    S::EBulletTimeStarted.Clear();
+    S::EBulletTimeUpdated.Clear();
+    S::EBulletTimePathFinished.Clear();
+    S::EBulletTimeEnded.Clear();
+    S::EBulletActivated.Clear();
+    S::EZeroDistanceChanged.Clear();
 }
 
 LONGSHOT_REGISTER_TYPE(SniperAndBallisticsSystem) {

@@ -29,8 +29,10 @@ public:
     using MeasurementUnits = game::MeasurementUnits;
 
     using BulletHitEvent = engine::Event<const BulletPointPtr&>;
+    // The transforms are Refs: listeners keep them for the whole replay, across frames.
     using BulletTimeStartEvent =
-        engine::Event<engine::Transform* /*bullet*/, engine::Transform* /*hitTarget*/,
+        engine::Event<engine::Ref<engine::Transform> /*bullet*/,
+                      engine::Ref<engine::Transform> /*hitTarget*/,
                       std::vector<BulletPointPtr>& /*bulletPath*/, float /*totalDistance*/>;
     using BulletTimeUpdateEvent =
         engine::Event<float /*distanceTravelled*/, float /*totalDistance*/>;

@@ -13,6 +13,7 @@ namespace sdk {
 // through TouchControls.
 class TouchControlsModule final : public engine::EngineModule {
 public:
+    static constexpr engine::ModulePhase kPhase = engine::ModulePhase::Controls;
     void FrameEnd() override;
 
     float Axis(std::string_view name) const;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StaticReset.h"
 
 namespace testing_support {
 
@@ -13,6 +14,7 @@ TestWorld::TestWorld() {
     if (const char* generated = std::getenv("LONGSHOT_GENERATED_ASSETS"))
         engine::Resources::AddRoot(generated);
     engine::Resources::UnloadAll();
+    engine::StaticReset::ResetAll();
     engine::Random::InitState(1);
     engine::Log::SetEchoToStderr(std::getenv("LONGSHOT_TEST_LOG") != nullptr);
     engine_ = std::make_unique<engine::Engine>(clock_);
@@ -20,6 +22,7 @@ TestWorld::TestWorld() {
 
 TestWorld::~TestWorld() {
     engine_.reset();
+    engine::StaticReset::ResetAll();
     engine::Resources::UnloadAll();
 }
 

@@ -10,10 +10,12 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "tests/support/AssertTrap.h"
 
 namespace testing_support {
 
-// An engine on a manual clock: tests step exact frame times and read what happened.
+// An engine on a manual clock: tests step exact frame times and read what happened. A failed
+// engine assert throws AssertFailure while the world lives.
 class TestWorld {
 public:
     TestWorld();
@@ -36,6 +38,7 @@ public:
     bool LoadScene(const std::string& name) { return engine_->LoadSceneNow(name); }
 
 private:
+    AssertTrap trap_;
     engine::ManualClock clock_;
     engine::LogCapture log_;
     std::unique_ptr<engine::Engine> engine_;

@@ -6,13 +6,14 @@
 
 namespace engine::platform {
 
-// Puts a window into the frame: its events at step 1, the GL renderer drawing into it, and the
-// frame presented after a pending screenshot has been read. Add it after the RenderModule.
+// Puts a window into the frame: its events at FrameStep::Input, the GL renderer drawing into
+// it, and the frame presented after a pending screenshot has been read.
 //   auto window = Window::Open({.fullscreen = fullscreen});
 //   if (window && WindowModule::InstallRenderer(*window))
 //       engine.AddModule<WindowModule>(std::move(window));
 class WindowModule : public EngineModule {
 public:
+    static constexpr ModulePhase kPhase = ModulePhase::Platform;
     explicit WindowModule(std::unique_ptr<Window> window);
     ~WindowModule() override;
 

@@ -197,8 +197,8 @@ protected:
         system->m_bulletTimeEnabled = true;
         system->BulletTimeSkipPoint = true;
         started = SniperAndBallisticsSystem::EBulletTimeStarted.Subscribe(
-            [this](engine::Transform*, engine::Transform*, std::vector<BulletPointPtr>& path,
-                   float) { recorded = path; });
+            [this](engine::Ref<engine::Transform>, engine::Ref<engine::Transform>,
+                   std::vector<BulletPointPtr>& path, float) { recorded = path; });
         model = world.Create("BulletModel");
         model->SetActive(false);
         deer = Wall("Deer", 100, 1);

@@ -99,7 +99,8 @@ TEST_F(TracerTest, ShotWithoutAFreeTracerStillRaisesItsHits) {
 TEST_F(TracerTest, LookAheadNeverTakesATracerAndItsRerunDoes) {
     system->m_bulletTimeEnabled = true;
     auto started = SniperAndBallisticsSystem::EBulletTimeStarted.Subscribe(
-        [](engine::Transform*, engine::Transform*, std::vector<BulletPointPtr>&, float) {});
+        [](engine::Ref<engine::Transform>, engine::Ref<engine::Transform>,
+           std::vector<BulletPointPtr>&, float) {});
     auto* model = world.Create("BulletModel");
     auto bullet = game::testing::MakeBullet();
     bullet->m_lifeTime = 0.5f;

@@ -80,7 +80,7 @@ protected:
             path.push_back(point);
         }
         subs.push_back(S::EBulletTimeStarted.Subscribe(
-            [this](engine::Transform* bullet, engine::Transform* hit,
+            [this](engine::Ref<engine::Transform> bullet, engine::Ref<engine::Transform> hit,
                    std::vector<BulletPointPtr>& p, float total) {
                 events.push_back("Started");
                 startedBullet = bullet;
@@ -119,8 +119,8 @@ protected:
     std::vector<std::string> events;
     int updates = 0;
     float lastTravelled = 0, lastTotal = 0, startedTotal = 0;
-    engine::Transform* startedBullet = nullptr;
-    engine::Transform* startedTarget = nullptr;
+    engine::Ref<engine::Transform> startedBullet;
+    engine::Ref<engine::Transform> startedTarget;
     Vector3 startedOrigin{0}, modelAtHit{0}, hitEnd{0};
 };
 
@@ -182,6 +182,16 @@ TEST_F(ReplayTest, TargetAwayFromThePathNeverFinishesIt) {
     StartReplay();
     world.StepSeconds(2.1);
     EXPECT_EQ(events, (std::vector<std::string>{"Started", "Hit", "Ended"}));
+}
+
+TEST_F(ReplayTest, ATargetKilledDuringTheReplayReadsAsGoneToTheListenerThatKeptIt) {
+    system->BulletTimeVirtualTimescale = 0.5f;
+    StartReplay();
+    ASSERT_TRUE(startedTarget);
+    engine::Destroy(target);
+    world.Step(1.0 / 60.0);
+    EXPECT_FALSE(startedTarget);
+    EXPECT_TRUE(startedBullet);
 }
 
 TEST_F(ReplayTest, ShotsDuringTheReplayAreDropped) {
