@@ -6,6 +6,8 @@
 
 include(GoogleTest)
 
+# Game libraries (game_*) also join the global LONGSHOT_GAME_LIBRARIES, which the game
+# executable links whole: a new game folder needs no second list.
 function(longshot_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(longshot_${name} SHARED ${ARG_SOURCES})
@@ -13,6 +15,9 @@ function(longshot_library name)
   # A fuzz build leaves the coverage hooks to the fuzzer linked into each program.
   if(NOT LONGSHOT_FUZZ)
     target_link_options(longshot_${name} PRIVATE -Wl,--no-undefined)
+  endif()
+  if(name MATCHES "^game_")
+    set_property(GLOBAL APPEND PROPERTY LONGSHOT_GAME_LIBRARIES longshot_${name})
   endif()
 endfunction()
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/StaticReset.h"
 
 namespace game {
 
@@ -21,6 +22,10 @@ public:
     }
 
     void Awake() override {
+        [[maybe_unused]] static const bool registered = engine::StaticReset::Register([] {
+            m_instance.reset();
+            m_exiting = false;
+        });
         if (!m_instance) {
             m_instance = GetComponent<T>();
         } else if (m_instance.get() != static_cast<engine::Component*>(this)) {

@@ -1,12 +1,16 @@
 #include "game/bullettime/BulletTimeUtility.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "game/ballistics/SniperAndBallisticsSystem.h"
 
 namespace game {
 
 using engine::Time;
+
+const bool BulletTimeUtility::s_resetRegistered =
+    engine::StaticReset::Register([] { s_fixedDeltaTimeBeforeBulletTime.reset(); });
 
 void BulletTimeUtility::SetActualTimescale(float ts) {
     if (!s_fixedDeltaTimeBeforeBulletTime)

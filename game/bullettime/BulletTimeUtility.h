@@ -22,6 +22,7 @@ public:
 
 private:
     static inline std::optional<float> s_fixedDeltaTimeBeforeBulletTime;
+    static const bool s_resetRegistered;
 };
 
 }  // namespace game

@@ -6,13 +6,12 @@ namespace game {
 
 engine::Ref<engine::GameObject> BGMLoop::BGM;
 
-void BGMLoop::Awake() {
-    if (BGM && BGM.get() != &gameObject()) {
-        engine::DestroyImmediate(&gameObject());
-        return;
-    }
+void BGMLoop::AwakeInstance() {
     BGM = &gameObject();
-    engine::DontDestroyOnLoad(&gameObject());
+}
+
+LONGSHOT_STATIC_RESET(BGMLoop) {
+    BGMLoop::BGM.reset();
 }
 
 LONGSHOT_REGISTER_TYPE(BGMLoop) {

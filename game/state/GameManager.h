@@ -7,6 +7,8 @@ namespace game {
 class GameManager {
 public:
     static GameManager& Instance();
+    // Every field back to its default, as at process start (a fresh test world).
+    static void ResetToDefaults();
 
     bool gameover = false;
     bool timeover = false;

@@ -7,14 +7,16 @@ namespace game {
 
 engine::Ref<engine::ui::Canvas> NativeAd::canvas;
 
-void NativeAd::Awake() {
-    if (canvas) return;
+void NativeAd::AwakeInstance() {
     canvas = GetComponent<engine::ui::Canvas>();
-    engine::DontDestroyOnLoad(&gameObject());
 }
 
 void NativeAd::Start() {
     if (canvas) canvas->SetEnabled(false);
+}
+
+LONGSHOT_STATIC_RESET(NativeAd) {
+    NativeAd::canvas.reset();
 }
 
 LONGSHOT_REGISTER_TYPE(NativeAd) {
