@@ -1,17 +1,6 @@
 #include "game/ballistics/BallisticSurface.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/ballistics/BallisticEnumNames.h"
-
-LONGSHOT_ENUM_NAMES(game::BallisticSurface::SurfacePreset,
-                    {"Custom", game::BallisticSurface::SurfacePreset::Custom},
-                    {"Wood", game::BallisticSurface::SurfacePreset::Wood},
-                    {"HardWood", game::BallisticSurface::SurfacePreset::HardWood},
-                    {"Metal", game::BallisticSurface::SurfacePreset::Metal},
-                    {"Steel", game::BallisticSurface::SurfacePreset::Steel},
-                    {"LightSteel", game::BallisticSurface::SurfacePreset::LightSteel},
-                    {"Plastic", game::BallisticSurface::SurfacePreset::Plastic},
-                    {"Cloth", game::BallisticSurface::SurfacePreset::Cloth});
 
 namespace game {
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "game/ballistics/MeasurementUnits.h"
 
@@ -36,3 +37,13 @@ public:
 };
 
 }  // namespace game
+
+LONGSHOT_ENUM_NAMES(game::BallisticSurface::SurfacePreset,
+                    {"Custom", game::BallisticSurface::SurfacePreset::Custom},
+                    {"Wood", game::BallisticSurface::SurfacePreset::Wood},
+                    {"HardWood", game::BallisticSurface::SurfacePreset::HardWood},
+                    {"Metal", game::BallisticSurface::SurfacePreset::Metal},
+                    {"Steel", game::BallisticSurface::SurfacePreset::Steel},
+                    {"LightSteel", game::BallisticSurface::SurfacePreset::LightSteel},
+                    {"Plastic", game::BallisticSurface::SurfacePreset::Plastic},
+                    {"Cloth", game::BallisticSurface::SurfacePreset::Cloth});

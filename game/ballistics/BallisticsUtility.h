@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace game {
@@ -31,3 +32,11 @@ public:
 };
 
 }  // namespace game
+
+LONGSHOT_ENUM_NAMES(game::BallisticsUtility::DragGModel,
+                    {"G1", game::BallisticsUtility::DragGModel::G1},
+                    {"G2", game::BallisticsUtility::DragGModel::G2},
+                    {"G5", game::BallisticsUtility::DragGModel::G5},
+                    {"G6", game::BallisticsUtility::DragGModel::G6},
+                    {"G7", game::BallisticsUtility::DragGModel::G7},
+                    {"G8", game::BallisticsUtility::DragGModel::G8});

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
-#include "game/ballistics/BallisticEnumNames.h"
 #include "game/ballistics/SniperAndBallisticsSystem.h"
 
 namespace game {

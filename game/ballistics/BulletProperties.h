@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+
 #include <memory>
 #include <vector>
+#include "engine/core/EnumNames.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
@@ -111,3 +113,20 @@ private:
 };
 
 }  // namespace game
+
+LONGSHOT_ENUM_NAMES(game::BulletProperties::BulletPresets,
+                    {"PistolSMG9x19mm", game::BulletProperties::BulletPresets::PistolSMG9x19mm},
+                    {"PistolSMG38ACP", game::BulletProperties::BulletPresets::PistolSMG38ACP},
+                    {"PistolSMG40SW", game::BulletProperties::BulletPresets::PistolSMG40SW},
+                    {"PistolSMG45ACP", game::BulletProperties::BulletPresets::PistolSMG45ACP},
+                    {"Revolver38Special", game::BulletProperties::BulletPresets::Revolver38Special},
+                    {"Revolver357Magnum", game::BulletProperties::BulletPresets::Revolver357Magnum},
+                    {"LongRifle22", game::BulletProperties::BulletPresets::LongRifle22},
+                    {"Rifle223Rem", game::BulletProperties::BulletPresets::Rifle223Rem},
+                    {"Rifle762x39Soviet", game::BulletProperties::BulletPresets::Rifle762x39Soviet},
+                    {"Rifle556NATO", game::BulletProperties::BulletPresets::Rifle556NATO},
+                    {"SR338Magnum", game::BulletProperties::BulletPresets::SR338Magnum},
+                    {"SR762x51NATO", game::BulletProperties::BulletPresets::SR762x51NATO},
+                    {"SR7mmRemMagnum", game::BulletProperties::BulletPresets::SR7mmRemMagnum},
+                    {"SR50BMG", game::BulletProperties::BulletPresets::SR50BMG},
+                    {"Custom", game::BulletProperties::BulletPresets::Custom});

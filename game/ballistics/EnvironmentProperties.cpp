@@ -1,7 +1,6 @@
 #include "game/ballistics/EnvironmentProperties.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/ballistics/BallisticEnumNames.h"
 
 namespace game {
 
