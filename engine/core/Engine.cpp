@@ -90,6 +90,7 @@ const ModulePhaseRule& RuleOf(ModulePhase phase) {
     static constexpr ModulePhaseRule kRules[] = {
         {"Platform", StepBit(FrameStep::Input)},
         {"Input", StepBit(FrameStep::Input)},
+        {"Network", StepBit(FrameStep::Input)},
         {"Audio", 0},
         {"Physics", StepBit(FrameStep::FixedSteps)},
         {"SceneRender", StepBit(FrameStep::Render) | StepBit(FrameStep::Cleanup)},

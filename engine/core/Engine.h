@@ -37,6 +37,7 @@ constexpr uint16_t StepBit(FrameStep step) {
 enum class ModulePhase : uint8_t {
     Platform,     // the window: its events are polled before input reads them
     Input,        // applies the events that arrived since the last frame
+    Network,      // hands finished transfers to their callbacks, after input
     Audio,        // owns the sound device; takes no step
     Physics,      // the world steps after FixedUpdate
     SceneRender,  // scene cameras; writes a requested screenshot and presents

@@ -29,6 +29,7 @@ class TransferWorker;
 
 class NetModule final : public EngineModule {
 public:
+    static constexpr ModulePhase kPhase = ModulePhase::Network;
     using TextCallback = std::function<void(const HttpResponse&)>;
     using ImageCallback = std::function<void(const ImageResponse&)>;
 

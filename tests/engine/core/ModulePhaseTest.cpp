@@ -31,6 +31,10 @@ class InputProbe final : public Probe<ModulePhase::Input> {
 public:
     void PollEvents() override { Record("PollEvents"); }
 };
+class NetworkProbe final : public Probe<ModulePhase::Network> {
+public:
+    void PollEvents() override { Record("PollEvents"); }
+};
 class AudioProbe final : public Probe<ModulePhase::Audio> {};
 class PhysicsProbe final : public Probe<ModulePhase::Physics> {
 public:
@@ -66,6 +70,7 @@ TEST(ModulePhaseTest, ModulesAddedInAnyOrderRunInPhaseOrder) {
     e.AddModule<AudioProbe>();
     e.AddModule<PhysicsProbe>();
     e.AddModule<PlatformProbe>();
+    e.AddModule<NetworkProbe>();
     gCalls.clear();
     world.Step(0.02);
     EXPECT_EQ(gCalls,
