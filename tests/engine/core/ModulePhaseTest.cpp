@@ -73,10 +73,10 @@ TEST(ModulePhaseTest, ModulesAddedInAnyOrderRunInPhaseOrder) {
     e.AddModule<NetworkProbe>();
     gCalls.clear();
     world.Step(0.02);
-    EXPECT_EQ(gCalls,
-              (std::vector<std::string>{"Platform.PollEvents", "Input.PollEvents",
-                                        "Physics.FixedStep", "UI.PreUpdate", "SceneRender.Render",
-                                        "UI.Render", "SceneRender.FrameEnd", "Controls.FrameEnd"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"Platform.PollEvents", "Input.PollEvents",
+                                                "Network.PollEvents", "Physics.FixedStep",
+                                                "UI.PreUpdate", "SceneRender.Render", "UI.Render",
+                                                "SceneRender.FrameEnd", "Controls.FrameEnd"}));
     EXPECT_NE(e.GetModule<AudioProbe>(), nullptr);
 }
 
