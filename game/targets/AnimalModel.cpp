@@ -173,7 +173,8 @@ void AnimalModel::Build() {
         animation->AddClip(clip.clip, clip.name);
         clipSpeeds_.emplace_back(clip.name, clip.speed);
     }
-    animation->SetDefaultClip("Idle");
+    // A prefab may name another of the clips to start with; otherwise the animal idles.
+    if (!animation->clip()) animation->SetDefaultClip("Idle");
     if (animation->playAutomatically() && !animation->isPlaying() && animation->isActiveAndEnabled())
         animation->Play();
 }

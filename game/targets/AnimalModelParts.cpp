@@ -233,7 +233,10 @@ MeshPtr HeadMesh(const Rig& r) {
 
 MeshPtr UpperLegMesh(const Rig& r, const Leg& leg) {
     const float a = leg.upper, rad = leg.upperRadius;
-    const float ham = leg.front ? 1.3f : 1.7f;
+    // Heavy animals stand on pillars; the others have a deep thigh behind.
+    const bool pillar = r.type == AnimalType::elephant || r.type == AnimalType::hippo ||
+                        r.type == AnimalType::rhino;
+    const float ham = pillar ? 1.05f : leg.front ? 1.3f : 1.7f;
     auto at = [&](float t) {
         const float y = rad * 1.2f - t * (a + rad * 1.2f);
         const float k = std::clamp(-y / a, 0.0f, 1.0f);

@@ -361,6 +361,15 @@ TEST_F(AnimalModelTest, EachAnimalKeepsToTheTriangleBudget) {
     }
 }
 
+TEST_F(AnimalModelTest, APrefabCanStartAnimalsOnAnotherClip) {
+    const std::string json = R"({"objects": [{"prefab": "prefabs/animals/Wolf.json", "name": "Animal",
+        "overrides": {"": {"components": {"Animation": {"clip": "Walk"}}}}}]})";
+    ASSERT_TRUE(world.LoadSceneJson(json));
+    auto* animation = GameObject::Find("Animal")->GetComponent<engine::Animation>();
+    EXPECT_TRUE(animation->IsPlaying("Walk"));
+    EXPECT_FALSE(animation->IsPlaying("Idle"));
+}
+
 TEST_F(AnimalModelTest, PartComponentsAreAddedToEveryHitPartAndUnknownOnesNamed) {
     const std::string json = R"({"objects": [{"prefab": "prefabs/animals/Fox.json", "name": "Animal",
         "overrides": {"": {"components": {"AnimalModel": {"partComponents": ["LineRenderer", "NoSuchThing"]}}}}}]})";
