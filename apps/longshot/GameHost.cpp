@@ -103,7 +103,9 @@ void GameHost::AddModules() {
 }
 
 void GameHost::OpenWindow() {
-    auto window = engine::platform::Window::Open({.fullscreen = options_.fullscreen});
+    auto window = engine::platform::Window::Open({.width = options_.windowWidth,
+                                                  .height = options_.windowHeight,
+                                                  .fullscreen = options_.fullscreen});
     if (window && engine::platform::WindowModule::InstallRenderer(*window)) {
         engine_->AddModule<engine::platform::WindowModule>(std::move(window));
         windowed_ = true;

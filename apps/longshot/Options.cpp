@@ -17,6 +17,19 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "WxH", each side 64 to 8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) ||
+        !ParseNumber(text.substr(x + 1), h))
+        return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 std::string ReadInputFile(const std::string& option, const std::filesystem::path& path,
@@ -53,7 +66,7 @@ const char* Usage() {
     return "usage: longshot [--headless] [--fullscreen] [--offline] [--data-dir DIR] [--config "
            "FILE]\n"
            "                [--seed N] [--dt SECONDS] [--frames N] [--scene NAME] [--script FILE]\n"
-           "                [--screenshot FILE] [--bench-frames N]\n";
+           "                [--screenshot FILE] [--bench-frames N] [--window WxH]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -106,6 +119,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = a + " needs a count, not \"" + v + "\"";
             else
                 (a == "--frames" ? o.frames : o.benchFrames) = n;
+        } else if (a == "--window") {
+            if (value(v) && !ParseSize(v, o.windowWidth, o.windowHeight))
+                r.error = "--window needs a size like 1280x720, not \"" + v + "\"";
         } else {
             r.error = "unknown option \"" + a + "\"";
         }

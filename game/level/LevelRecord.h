@@ -12,10 +12,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
+#include "game/state/LevelNumber.h"
 
 namespace game {
-
-inline constexpr int kLevelCount = 15;
 
 // One animal of a level's group. Positions are world x, z (y is height above the ground); the
 // animal wanders inside the rectangle and charges a player who comes within the range.
@@ -24,9 +23,9 @@ struct LevelAnimal {
     engine::Vector3 position{0, 0, 0};
     engine::Vector2 wanderMin{0, 0};
     engine::Vector2 wanderMax{0, 0};
-    float walkSpeed = 1;    // m/s
-    float chargeSpeed = 8;  // m/s
-    float chargeRange = 30; // metres
+    float walkSpeed = 1;     // m/s
+    float chargeSpeed = 8;   // m/s
+    float chargeRange = 30;  // metres
     static void Describe(engine::FieldTable<LevelAnimal>& t);
 };
 

@@ -2,12 +2,15 @@
 // a field name or a broken reference shows up here rather than as a log line in play.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Resources.h"
 #include "engine/render/Material.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/level/LevelRecord.h"
 #include "tests/support/TestWorld.h"
 
@@ -26,10 +29,23 @@ std::vector<std::string> AssetFiles(const std::string& folder) {
     return files;
 }
 
-// The generated sounds are found through the build's own folder: scenes name them.
+// The generated sounds are found through the build's own folder: scenes name them. The saved
+// keys are open, as in the game, and hold the level a player chose before the gameplay scene.
 class AssetWorld : public testing_support::TestWorld {
 public:
-    AssetWorld() { engine::Resources::AddRoot(LONGSHOT_GENERATED_ASSETS_DIR); }
+    AssetWorld() {
+        engine::Resources::AddRoot(LONGSHOT_GENERATED_ASSETS_DIR);
+        fs::remove_all(store_);
+        engine::PlayerPrefs::Open(store_);
+        engine::PlayerPrefs::SetInt("levelConditions", 1);
+    }
+    ~AssetWorld() {
+        engine::PlayerPrefs::Close();
+        fs::remove_all(store_);
+    }
+
+private:
+    fs::path store_ = fs::temp_directory_path() / ("longshot_assets_" + std::to_string(::getpid()));
 };
 
 void ExpectNoWarnings(testing_support::TestWorld& world, const std::string& file) {
