@@ -1,0 +1,148 @@
+// What the level makes of hit events: shots that missed, the kill debrief card and the stars.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "game/ballistics/SniperAndBallisticsSystem.h"
+#include "game/level/Game_Controller.h"
+#include "game/level/KillDebrief.h"
+#include "game/level/LevelStars.h"
+#include "game/level/ShotRecord.h"
+#include "tests/game/level/GameplayScene.h"
+
+namespace {
+
+using game::AnimalHit;
+using game::ShotRecord;
+
+// An animal with a head, the ground, and a camera at the origin looking along +z.
+class HitScene : public level_test::GameplayScene {
+public:
+    HitScene() {
+        EXPECT_TRUE(LoadSceneJson(R"({"objects": [
+            {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+            {"name": "Boar", "tag": "Animal", "transform": {"position": [0, 0, 100]},
+             "children": [{"name": "Body", "children": [{"name": "Head"}]}]},
+            {"name": "Ground"}]})"));
+        Step();
+    }
+    void Hit(const char* path, engine::Vector3 at = {0, 0, 100}) {
+        auto point = std::make_shared<game::BulletPoint>();
+        point->m_hitTransform = &At(path)->transform();
+        point->m_endPoint = at;
+        point->m_travelTime = 0.12f;
+        point->m_kineticEnergy = 2900;
+        game::SniperAndBallisticsSystem::EAnyHit.Invoke(point);
+    }
+};
+
+TEST(ShotRecordTest, AShotMissesWhenNoneOfItsContactsIsOnAnAnimal) {
+    HitScene world;
+    ShotRecord shots;
+    const struct {
+        std::vector<const char*> contacts;
+        int missedAfter;
+    } cases[] = {
+        {{"Boar/Body/Head"}, 0},           {{"Ground"}, 1},
+        {{"Boar/Body", "Ground"}, 1},  // through the animal and into the ground behind
+        {{"Ground", "Ground"}, 2},     // a ricochet off the ground and a second contact
+        {{"Ground", "Boar/Body/Head"}, 2},
+    };
+    for (const auto& c : cases) {
+        for (const char* contact : c.contacts) {
+            world.Hit(contact);
+            world.Step(0.02);
+        }
+        world.StepSeconds(ShotRecord::kShotGap + 0.1, 0.05);
+        EXPECT_EQ(shots.missedShots(), c.missedAfter) << c.contacts.front();
+    }
+}
+
+TEST(ShotRecordTest, AHitOnAnAnimalIsMeasuredFromTheEyeAlongTheLineOfSight) {
+    const struct {
+        engine::Vector3 lineOfSight, hit;
+        float distance, drop, drift;
+    } cases[] = {
+        {{0, 0, 1}, {0.12f, -0.4f, 200}, 200, 40, 12},
+        {{0, 0, 1}, {-0.3f, 0.05f, 50}, 50, -5, -30},
+        {{1, 0, 0}, {300, -1.2f, 0.5f}, 300, 120, -50},  // looking along +x, right is -z
+    };
+    for (const auto& c : cases) {
+        game::BulletPoint point;
+        point.m_endPoint = c.hit;
+        const AnimalHit hit = ShotRecord::Measure(point, {0, 0, 0}, c.lineOfSight);
+        EXPECT_NEAR(hit.distance, c.distance, 0.01f);
+        EXPECT_NEAR(hit.dropCm, c.drop, 0.1f);
+        EXPECT_NEAR(hit.driftCm, c.drift, 0.1f);
+    }
+}
+
+TEST(ShotRecordTest, TheDebriefCardReadsTheCounterAndHidesAfterThreeSecondsOrATap) {
+    const struct {
+        const char* counter;
+        int kills;
+    } counters[] = {{"3 / 5", 3},  {"0 / 1", 0}, {"12 / 12", 12},
+                    {"x / 5", -1}, {"3/5", -1},  {"", -1}};
+    for (const auto& c : counters) EXPECT_EQ(game::KillDebrief::KillsShown(c.counter), c.kills);
+
+    for (bool tap : {false, true}) {
+        HitScene world;
+        engine::GameObject* setup = world.Create("Setup");
+        auto* counter = world.Create("Count")->AddComponent<engine::ui::Text>();
+        auto* controller = setup->AddComponent<game::Game_Controller>();
+        controller->targetCount = counter;
+        counter->text = "0 / 2";
+        engine::GameObject* card = world.Create("Card");
+        card->SetActive(false);
+        auto* details = world.Create("Details")->AddComponent<engine::ui::Text>();
+        auto* debrief = setup->AddComponent<game::KillDebrief>();
+        debrief->card = card;
+        debrief->details = details;
+        world.Step();
+        world.Hit("Boar/Body/Head", {0.1f, -0.2f, 100});
+        world.Step();
+        EXPECT_FALSE(card->activeSelf()) << "a hit alone is no kill";
+        counter->text = "1 / 2";
+        engine::Time::SetTimeScale(0);  // the card counts real time
+        world.Step();
+        ASSERT_TRUE(card->activeSelf());
+        EXPECT_EQ(details->text,
+                  "Distance 100 m   Time of flight 0.12 s\nDrop 20 cm   Wind drift 10 cm right\n"
+                  "Energy at impact 2900 J");
+        if (tap) {
+            debrief->BtnDebriefSkip();
+            EXPECT_FALSE(card->activeSelf());
+            continue;
+        }
+        world.StepSeconds(2.8, 0.05);
+        EXPECT_TRUE(card->activeSelf());
+        world.StepSeconds(0.3, 0.05);
+        EXPECT_FALSE(card->activeSelf());
+    }
+}
+
+TEST(ShotRecordTest, StarsForTheWinTheTimeLeftAndNoMissAndTheBestIsKept) {
+    const struct {
+        float left, given;
+        int missed, stars;
+    } cases[] = {{100, 180, 0, 3}, {90, 180, 0, 3}, {89.9f, 180, 0, 2},
+                 {100, 180, 1, 2}, {10, 180, 2, 1}, {0, 180, 0, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(game::LevelStars::Earned(c.left, c.given, c.missed), c.stars) << c.left;
+
+    level_test::GameplayScene world;
+    const struct {
+        int level, stars, best;
+    } wins[] = {{3, 2, 2}, {3, 1, 2}, {3, 3, 3}, {4, 1, 1}, {15, 2, 2}};
+    for (const auto& w : wins) {
+        EXPECT_EQ(game::LevelStars::KeepBest(w.level, w.stars), w.best);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("Stars" + std::to_string(w.level)), w.best);
+    }
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Stars3"), 3) << "another level's win leaves it";
+}
+
+}  // namespace
