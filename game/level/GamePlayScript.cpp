@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -287,6 +288,8 @@ engine::Routine GamePlayScript::OutcomeAdRoutine() {
     co_await engine::WaitRealtime{0.6f};
     services::ShowInterstitial(kWho);
 }
+
+LONGSHOT_STATIC_RESET(GamePlayScript) { GamePlayScript::Static.reset(); }
 
 LONGSHOT_REGISTER_TYPE(GamePlayScript) {
     type.Base<engine::Component>();

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderFields.h"
@@ -125,6 +126,8 @@ void Game_Controller::Start() {
     }
     storyText->text = *story;
 }
+
+LONGSHOT_STATIC_RESET(Game_Controller) { Game_Controller::Static.reset(); }
 
 LONGSHOT_REGISTER_TYPE(Game_Controller) {
     type.Base<engine::Component>();

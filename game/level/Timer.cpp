@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/level/LevelRecord.h"
 #include "game/level/levelFailed.h"
@@ -65,6 +66,8 @@ void Timer::levelFail() {
     else
         engine::Log::Error("Timer: no fail flow in the scene");
 }
+
+LONGSHOT_STATIC_RESET(Timer) { Timer::timerIsRunning = true; }
 
 LONGSHOT_REGISTER_TYPE(Timer) {
     type.Base<engine::Component>();

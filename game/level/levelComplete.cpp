@@ -1,6 +1,7 @@
 #include "game/level/levelComplete.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/Handheld.h"
 #include "game/level/LevelAudio.h"
@@ -66,6 +67,8 @@ engine::Routine levelComplete::ShowLevelWinAd() {
     co_await engine::WaitRealtime{0.6f};
     GameManager::Instance().showInter();
 }
+
+LONGSHOT_STATIC_RESET(levelComplete) { levelComplete::instance.reset(); }
 
 LONGSHOT_REGISTER_TYPE(levelComplete) {
     type.Base<engine::Component>();

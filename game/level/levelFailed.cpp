@@ -1,5 +1,6 @@
 #include "game/level/levelFailed.h"
 
+#include "engine/core/StaticReset.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/level/LevelAudio.h"
 #include "game/level/Timer.h"
@@ -31,6 +32,8 @@ engine::Routine levelFailed::ShowLevelFailAd() {
     co_await engine::WaitRealtime{0.6f};
     GameManager::Instance().showInter();
 }
+
+LONGSHOT_STATIC_RESET(levelFailed) { levelFailed::instance.reset(); }
 
 LONGSHOT_REGISTER_TYPE(levelFailed) {
     type.Base<engine::Component>();
