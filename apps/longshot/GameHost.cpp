@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/KeyCode.h"
+#include "engine/net/NetModule.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIModule.h"
+#include "sdk/analytics/AnalyticsModule.h"
 #include "sdk/touchcontrols/TouchControls.h"
 #include "sdk/touchcontrols/TouchControlsModule.h"
 
@@ -72,6 +74,7 @@ bool GameHost::Boot() {
         manual_ ? static_cast<const engine::Clock&>(manualClock_) : steadyClock_;
     engine_ = std::make_unique<engine::Engine>(clock);
     AddModules();
+    engine_->AddModule<sdk::AnalyticsModule>(data);
     if (!options_.headless && !windowed_) {
         std::fprintf(stderr,
                      "longshot: no window could be opened (is there a display?); "
@@ -100,6 +103,7 @@ void GameHost::AddModules() {
     }
     engine_->AddModule<engine::ui::UIModule>();
     engine_->AddModule<sdk::TouchControlsModule>();
+    engine_->AddModule<engine::net::NetModule>();
 }
 
 void GameHost::OpenWindow() {
