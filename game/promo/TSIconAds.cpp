@@ -58,7 +58,10 @@ void TSIconAds::ShowAdIcon() {
     showingAd = true;
     if (auto* image = GetComponent<engine::ui::Image>()) image->sprite = ad.spriteRunTime;
     auto* button = GetComponent<engine::ui::Button>();
-    if (button && !tap_) tap_ = button->onClick.Subscribe([this] { onclick(); });
+    if (button && !tapButton_) {
+        tapButton_ = button;
+        tap_ = button->onClick += [this] { onclick(); };
+    }
     SetShown(true);
     if (transform().childCount() > 0) transform().GetChild(0)->gameObject().SetActive(true);
     auto& attached = fetcher->attachedObjects;
@@ -72,6 +75,10 @@ void TSIconAds::onclick() {
     if (!showingAd || !fetcher || static_cast<size_t>(tempIndex) >= fetcher->fetchedAds.size())
         return;
     fetcher->fetchedAds[static_cast<size_t>(tempIndex)].CallIcon();
+}
+
+void TSIconAds::OnDestroy() {
+    if (tapButton_) tapButton_->onClick -= tap_;
 }
 
 LONGSHOT_REGISTER_TYPE(TSIconAds) {

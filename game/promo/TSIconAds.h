@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 
@@ -18,13 +19,15 @@ public:
     engine::Routine WaitForAdsToBeFetched();
     void ShowAdIcon();
     void onclick();
+    void OnDestroy() override;
 
 private:
     void SetShown(bool shown);
 
     // One listener however often an icon is shown: two records with one id must not make a
     // tap open the store twice.
-    engine::Subscription tap_;
+    engine::Ref<engine::ui::Button> tapButton_;
+    engine::HandlerId tap_{};
 };
 
 }  // namespace game
