@@ -28,7 +28,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIModule.h"
-#include "sdk/analytics/AnalyticsModule.h"
+#include "sdk/analytics/AnalyticsLibrary.h"
 #include "sdk/touchcontrols/TouchControls.h"
 #include "sdk/touchcontrols/TouchControlsModule.h"
 
@@ -49,6 +49,7 @@ GameHost::GameHost(const Options& options)
 
 GameHost::~GameHost() {
     engine_.reset();
+    sdk::AnalyticsLibrary::Close();  // ends the session and makes the last send
     engine::PlayerPrefs::Close();
     engine::Log::SetFile({});
 }
@@ -66,6 +67,7 @@ bool GameHost::Boot() {
     const fs::path config =
         options_.config ? *options_.config : AssetsDir() / "config/longshot.json";
     engine::Config::Load(config);
+    sdk::AnalyticsLibrary::Open(data);
     if (options_.offline || engine::Config::Bool("offline"))
         engine::Application::SetReachabilityOverride(engine::NetworkReachability::NotReachable);
     if (options_.seed) engine::Random::InitState(*options_.seed);
@@ -74,7 +76,6 @@ bool GameHost::Boot() {
         manual_ ? static_cast<const engine::Clock&>(manualClock_) : steadyClock_;
     engine_ = std::make_unique<engine::Engine>(clock);
     AddModules();
-    engine_->AddModule<sdk::AnalyticsModule>(data);
     if (!options_.headless && !windowed_) {
         std::fprintf(stderr,
                      "longshot: no window could be opened (is there a display?); "

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "sdk/analytics/AnalyticsModule.h"
+#include "sdk/analytics/AnalyticsLibrary.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ private:
 void BM_QueueOneEvent(benchmark::State& state) {
     QueueOnDisk disk;
     if (!disk.ok()) return state.SkipWithError("could not make a temporary folder");
-    sdk::AnalyticsModule analytics(disk.dir(), sdk::AnalyticsSettings{});
+    sdk::AnalyticsLibrary analytics(disk.dir(), sdk::AnalyticsSettings{});
     for (auto _ : state) analytics.AddDesignEvent("MainMenu:RateUs:1", 1);
 }
 BENCHMARK(BM_QueueOneEvent)->Unit(benchmark::kMicrosecond);
@@ -41,7 +41,7 @@ BENCHMARK(BM_QueueOneEvent)->Unit(benchmark::kMicrosecond);
 void BM_Queue10000Events(benchmark::State& state) {
     QueueOnDisk disk;
     if (!disk.ok()) return state.SkipWithError("could not make a temporary folder");
-    sdk::AnalyticsModule analytics(disk.dir(), sdk::AnalyticsSettings{});
+    sdk::AnalyticsLibrary analytics(disk.dir(), sdk::AnalyticsSettings{});
     for (auto _ : state)
         for (int i = 0; i < 10000; ++i)
             analytics.AddProgressionEvent(sdk::ProgressionStatus::Start, "GamePlay", "Level", "",

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/state/_SavedPrefs.h"
-#include "sdk/analytics/AnalyticsModule.h"
+#include "sdk/analytics/AnalyticsLibrary.h"
 
 namespace game {
 
@@ -14,15 +14,15 @@ namespace {
 constexpr int kLevelMode = 1;
 constexpr int kTrainingMode = 2;
 
-sdk::AnalyticsModule* Library(const std::string& what) {
-    auto* library = engine::Engine::Module<sdk::AnalyticsModule>();
+sdk::AnalyticsLibrary* Library(const std::string& what) {
+    auto* library = sdk::AnalyticsLibrary::Current();
     if (!library)
         engine::Log::Warning("Analytics event not recorded (no analytics library): " + what);
     return library;
 }
 
 void Progression(sdk::ProgressionStatus status, const char* modeCategory, int levelNo) {
-    const std::string id = std::string(sdk::AnalyticsModule::Name(status)) + ":GamePlay:Level";
+    const std::string id = std::string(sdk::AnalyticsLibrary::Name(status)) + ":GamePlay:Level";
     if (auto* library = Library(id))
         library->AddProgressionEvent(status, "GamePlay", "Level", "", levelNo);
     // The mode is read afresh each time: nothing caches it.
@@ -34,7 +34,7 @@ void Progression(sdk::ProgressionStatus status, const char* modeCategory, int le
 }
 
 void RewardedAdEvent(sdk::AdAction action, const std::string& scene, int value) {
-    if (auto* library = Library(std::string("ad ") + sdk::AnalyticsModule::Name(action)))
+    if (auto* library = Library(std::string("ad ") + sdk::AnalyticsLibrary::Name(action)))
         library->AddAdEvent(action, sdk::AdType::RewardedVideo, scene, std::to_string(value));
 }
 

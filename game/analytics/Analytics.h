@@ -4,7 +4,7 @@
 namespace game {
 
 // The game's events, turned into the analytics library's design, progression and ad events.
-// No state of its own: without the library (a test world that did not add it) each event is
+// No state of its own: without an open library (a test that did not open one) each event is
 // logged as not recorded and dropped.
 class Analytics {
 public:

@@ -21,13 +21,7 @@ std::string Why(const engine::net::HttpResponse& r) {
 
 }  // namespace
 
-void ServerIconAD::Awake() {
-    if (instance_ && instance_.get() != this) {
-        engine::DestroyImmediate(&gameObject());
-        return;
-    }
-    instance_ = this;
-    engine::DontDestroyOnLoad(&gameObject());
+void ServerIconAD::AwakeInstance() {
     if (fetchURL.empty()) fetchURL = engine::Config::String("promo.iconListUrl");
     if (fetchURL.empty()) {
         engine::Log::Warning("No icon list address configured (promo.iconListUrl); no icons");

@@ -8,6 +8,7 @@
 #include "engine/net/HttpResponse.h"
 #include "engine/net/Request.h"
 #include "game/promo/IconAd.h"
+#include "game/state/PersistentInstance.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ namespace game {
 // again after a wait that doubles from 1 s up to 5 min; an offline device is tried again after
 // 1 s, 2 s, … up to 10 s. The first instance survives every scene load; a copy that a reloaded
 // scene brings destroys itself at creation.
-class ServerIconAD : public engine::Component {
+class ServerIconAD : public PersistentInstance<ServerIconAD> {
 public:
     static constexpr size_t kMaxListBytes = 256 << 10;
     static constexpr size_t kMaxRecords = 64;
@@ -26,7 +27,7 @@ public:
     static constexpr int kLastRetrySeconds = 300;
 
     // The single fetcher; null before the first one is created.
-    static ServerIconAD* serverAdInstance() { return instance_.get(); }
+    static ServerIconAD* serverAdInstance() { return Instance(); }
 
     std::vector<IconAd> fetchedAds;
     bool adsFetched = false;
@@ -51,11 +52,10 @@ public:
     // A finished download of record `index`'s icon: its texture and sprite, or a refusal.
     void TakeImage(size_t index, const engine::net::ImageResponse& r);
 
-    void Awake() override;
+protected:
+    void AwakeInstance() override;
 
 private:
-    static inline engine::Ref<ServerIconAD> instance_;
-
     void SetPlacements(size_t first, size_t last, bool active);
 
     std::optional<engine::net::HttpResponse> listAnswer_;

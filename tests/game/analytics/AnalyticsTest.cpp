@@ -5,7 +5,7 @@
 
 #include "engine/store/PlayerPrefs.h"
 #include "game/state/_SavedPrefs.h"
-#include "sdk/analytics/AnalyticsModule.h"
+#include "sdk/analytics/AnalyticsLibrary.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::test {
@@ -15,11 +15,13 @@ using nlohmann::json;
 // The queued events, each cut to the fields that say what it is.
 class AnalyticsTest : public ::testing::Test {
 protected:
-    AnalyticsTest()
-        : analytics(world.engine().AddModule<sdk::AnalyticsModule>(sdk::AnalyticsSettings{})) {
+    AnalyticsTest() : analytics(sdk::AnalyticsLibrary::OpenInMemory(sdk::AnalyticsSettings{})) {
         engine::PlayerPrefs::DeleteAll();
     }
-    ~AnalyticsTest() override { engine::PlayerPrefs::DeleteAll(); }
+    ~AnalyticsTest() override {
+        sdk::AnalyticsLibrary::Close();
+        engine::PlayerPrefs::DeleteAll();
+    }
 
     std::vector<json> Events() {
         std::vector<json> out;
@@ -32,7 +34,7 @@ protected:
     }
 
     testing_support::TestWorld world;
-    sdk::AnalyticsModule& analytics;
+    sdk::AnalyticsLibrary& analytics;
 };
 
 json Design(const std::string& id, double value) {

@@ -1,4 +1,4 @@
-#include "sdk/analytics/AnalyticsModule.h"
+#include "sdk/analytics/AnalyticsLibrary.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 using analytics_tests::TestCollector;
 using nlohmann::json;
 
-std::vector<json> Queued(AnalyticsModule& analytics) {
+std::vector<json> Queued(AnalyticsLibrary& analytics) {
     std::vector<json> out;
     for (const auto& e : analytics.queue().OldestBatch(1000)) out.push_back(json::parse(e.json));
     return out;
@@ -24,8 +24,8 @@ json WithoutTimestamp(json event) {
     return event;
 }
 
-TEST(AnalyticsModuleTest, EachKindOfEventCarriesItsFields) {
-    AnalyticsModule analytics(AnalyticsSettings{});
+TEST(AnalyticsLibraryTest, EachKindOfEventCarriesItsFields) {
+    AnalyticsLibrary analytics(AnalyticsSettings{});
     analytics.StartSession();
     analytics.AddDesignEvent("MainMenu:RateUs:1", 1);
     analytics.AddProgressionEvent(ProgressionStatus::Complete, "GamePlay", "Level", "", 4);
@@ -49,8 +49,8 @@ TEST(AnalyticsModuleTest, EachKindOfEventCarriesItsFields) {
     EXPECT_GE(events[4]["length"].get<double>(), 0.0);
 }
 
-TEST(AnalyticsModuleTest, ASessionStartsAndEndsOnce) {
-    AnalyticsModule analytics(AnalyticsSettings{});
+TEST(AnalyticsLibraryTest, ASessionStartsAndEndsOnce) {
+    AnalyticsLibrary analytics(AnalyticsSettings{});
     analytics.StartSession();
     analytics.StartSession();
     analytics.EndSession();
@@ -61,12 +61,12 @@ TEST(AnalyticsModuleTest, ASessionStartsAndEndsOnce) {
     EXPECT_EQ(events[1]["category"], "session_end");
 }
 
-TEST(AnalyticsModuleTest, QuittingEndsTheSessionAndFlushesItToTheCollector) {
+TEST(AnalyticsLibraryTest, QuittingEndsTheSessionAndFlushesItToTheCollector) {
     TestCollector collector;
     AnalyticsSettings settings{.collectorUrl = collector.Url(), .build = "b7", .batchInterval = 1h};
     std::string session;
     {
-        AnalyticsModule analytics(settings);
+        AnalyticsLibrary analytics(settings);
         session = analytics.sessionId();
         analytics.StartSession();
         analytics.AddDesignEvent("MainMenu:QuitGame:1", 1);
@@ -80,11 +80,11 @@ TEST(AnalyticsModuleTest, QuittingEndsTheSessionAndFlushesItToTheCollector) {
     EXPECT_EQ(collector.accepted().front()["build"], "b7");
 }
 
-TEST(AnalyticsModuleTest, WithoutACollectorTheNewestEventsAreKept) {
+TEST(AnalyticsLibraryTest, WithoutACollectorTheNewestEventsAreKept) {
     engine::LogCapture log;
     AnalyticsSettings settings;
     settings.maxQueued = 3;
-    AnalyticsModule analytics(settings);
+    AnalyticsLibrary analytics(settings);
     analytics.StartSession();
     for (int i = 1; i <= 5; ++i) analytics.AddDesignEvent("e:" + std::to_string(i), i);
     const auto events = Queued(analytics);
@@ -94,12 +94,27 @@ TEST(AnalyticsModuleTest, WithoutACollectorTheNewestEventsAreKept) {
     EXPECT_TRUE(log.Contains("no collector configured"));
 }
 
-TEST(AnalyticsModuleTest, SessionIdsAreFreshRandomUuids) {
-    AnalyticsModule a(AnalyticsSettings{});
-    AnalyticsModule b(AnalyticsSettings{});
+TEST(AnalyticsLibraryTest, SessionIdsAreFreshRandomUuids) {
+    AnalyticsLibrary a(AnalyticsSettings{});
+    AnalyticsLibrary b(AnalyticsSettings{});
     EXPECT_NE(a.sessionId(), b.sessionId());
     EXPECT_EQ(a.sessionId().size(), 36u);
     EXPECT_EQ(a.sessionId()[14], '4');
+}
+
+TEST(AnalyticsLibraryTest, OpeningAgainEndsTheFormerSessionAndClosingLeavesNone) {
+    TestCollector collector;
+    AnalyticsLibrary& first = AnalyticsLibrary::OpenInMemory(
+        {.collectorUrl = collector.Url(), .build = "dev", .batchInterval = 1h});
+    first.StartSession();
+    const std::string firstSession = first.sessionId();
+    AnalyticsLibrary& second = AnalyticsLibrary::OpenInMemory(AnalyticsSettings{});
+    EXPECT_EQ(AnalyticsLibrary::Current(), &second);
+    ASSERT_EQ(collector.events().size(), 2u);
+    EXPECT_EQ(collector.events()[1]["category"], "session_end");
+    EXPECT_EQ(collector.accepted().front()["session_id"], firstSession);
+    AnalyticsLibrary::Close();
+    EXPECT_EQ(AnalyticsLibrary::Current(), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sdk/analytics/AnalyticsModule.h"
+#include "sdk/analytics/AnalyticsLibrary.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,27 +35,53 @@ double ClientTimestamp() {
            1000.0;
 }
 
+std::unique_ptr<AnalyticsLibrary>& Opened() {
+    static std::unique_ptr<AnalyticsLibrary> library;
+    return library;
+}
+
 }  // namespace
 
-AnalyticsModule::AnalyticsModule(const std::filesystem::path& dataFolder,
-                                 AnalyticsSettings settings)
-    : AnalyticsModule(EventQueue::OpenIn(dataFolder, settings.maxQueued), settings) {}
+AnalyticsLibrary& AnalyticsLibrary::Open(const std::filesystem::path& dataFolder,
+                                         AnalyticsSettings settings) {
+    Close();
+    Opened() = std::make_unique<AnalyticsLibrary>(dataFolder, std::move(settings));
+    return *Opened();
+}
 
-AnalyticsModule::AnalyticsModule(AnalyticsSettings settings)
-    : AnalyticsModule(EventQueue::OpenInMemory(settings.maxQueued), settings) {}
+AnalyticsLibrary& AnalyticsLibrary::OpenInMemory(AnalyticsSettings settings) {
+    Close();
+    Opened() = std::make_unique<AnalyticsLibrary>(std::move(settings));
+    return *Opened();
+}
 
-AnalyticsModule::AnalyticsModule(std::unique_ptr<EventQueue> queue, AnalyticsSettings settings)
+void AnalyticsLibrary::Close() {
+    Opened().reset();
+}
+
+AnalyticsLibrary* AnalyticsLibrary::Current() {
+    return Opened().get();
+}
+
+AnalyticsLibrary::AnalyticsLibrary(const std::filesystem::path& dataFolder,
+                                   AnalyticsSettings settings)
+    : AnalyticsLibrary(EventQueue::OpenIn(dataFolder, settings.maxQueued), settings) {}
+
+AnalyticsLibrary::AnalyticsLibrary(AnalyticsSettings settings)
+    : AnalyticsLibrary(EventQueue::OpenInMemory(settings.maxQueued), settings) {}
+
+AnalyticsLibrary::AnalyticsLibrary(std::unique_ptr<EventQueue> queue, AnalyticsSettings settings)
     : settings_(std::move(settings)),
       queue_(std::move(queue)),
       sessionId_(NewSessionId()),
       sessionStart_(std::chrono::steady_clock::now()) {}
 
-AnalyticsModule::~AnalyticsModule() {
+AnalyticsLibrary::~AnalyticsLibrary() {
     if (started_) EndSession();
     sender_.reset();  // the quit flush
 }
 
-void AnalyticsModule::StartSession() {
+void AnalyticsLibrary::StartSession() {
     if (started_) return;
     started_ = true;
     sessionStart_ = std::chrono::steady_clock::now();
@@ -67,20 +93,20 @@ void AnalyticsModule::StartSession() {
     sender_ = std::make_unique<EventSender>(*queue_, settings_);
 }
 
-void AnalyticsModule::EndSession() {
+void AnalyticsLibrary::EndSession() {
     if (ended_) return;
     ended_ = true;
     Add({{"category", "session_end"}, {"length", SessionSeconds()}}, "session end");
 }
 
-void AnalyticsModule::AddDesignEvent(const std::string& eventId, double value) {
+void AnalyticsLibrary::AddDesignEvent(const std::string& eventId, double value) {
     Add({{"category", "design"}, {"event_id", eventId}, {"value", value}}, "design " + eventId);
 }
 
-void AnalyticsModule::AddProgressionEvent(ProgressionStatus status,
-                                          const std::string& progression01,
-                                          const std::string& progression02,
-                                          const std::string& progression03, int score) {
+void AnalyticsLibrary::AddProgressionEvent(ProgressionStatus status,
+                                           const std::string& progression01,
+                                           const std::string& progression02,
+                                           const std::string& progression03, int score) {
     std::string id = Name(status);
     for (const std::string* part : {&progression01, &progression02, &progression03})
         if (!part->empty()) id += ":" + *part;
@@ -88,8 +114,8 @@ void AnalyticsModule::AddProgressionEvent(ProgressionStatus status,
         "progression " + id + " score " + std::to_string(score));
 }
 
-void AnalyticsModule::AddAdEvent(AdAction action, AdType type, const std::string& adSdkName,
-                                 const std::string& adPlacement) {
+void AnalyticsLibrary::AddAdEvent(AdAction action, AdType type, const std::string& adSdkName,
+                                  const std::string& adPlacement) {
     Add({{"category", "ads"},
          {"ad_action", Name(action)},
          {"ad_type", Name(type)},
@@ -98,17 +124,17 @@ void AnalyticsModule::AddAdEvent(AdAction action, AdType type, const std::string
         std::string("ad ") + Name(action) + " " + Name(type) + " " + adSdkName + " " + adPlacement);
 }
 
-void AnalyticsModule::Add(nlohmann::json event, const std::string& summary) {
+void AnalyticsLibrary::Add(nlohmann::json event, const std::string& summary) {
     event["client_ts"] = ClientTimestamp();
     queue_->Push(sessionId_, settings_.build, event.dump());
     engine::Log::Info("Analytics: " + summary);
 }
 
-double AnalyticsModule::SessionSeconds() const {
+double AnalyticsLibrary::SessionSeconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - sessionStart_).count();
 }
 
-const char* AnalyticsModule::Name(ProgressionStatus status) {
+const char* AnalyticsLibrary::Name(ProgressionStatus status) {
     switch (status) {
         case ProgressionStatus::Start:
             return "Start";
@@ -120,7 +146,7 @@ const char* AnalyticsModule::Name(ProgressionStatus status) {
     return "";
 }
 
-const char* AnalyticsModule::Name(AdAction action) {
+const char* AnalyticsLibrary::Name(AdAction action) {
     switch (action) {
         case AdAction::Show:
             return "Show";
@@ -132,7 +158,7 @@ const char* AnalyticsModule::Name(AdAction action) {
     return "";
 }
 
-const char* AnalyticsModule::Name(AdType type) {
+const char* AnalyticsLibrary::Name(AdType type) {
     switch (type) {
         case AdType::Banner:
             return "Banner";

@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
 #include "sdk/analytics/AnalyticsSettings.h"
 #include "sdk/analytics/EventQueue.h"
 
@@ -22,20 +21,29 @@ enum class AdType { Banner, Interstitial, RewardedVideo };
 // The analytics library. Every event is written to the persistent queue before the call
 // returns; a background sender delivers the queue to the collector (see EventSender).
 //
-//   engine.AddModule<sdk::AnalyticsModule>(dataFolder);      // at start-up
-//   if (auto* a = engine::Engine::Module<sdk::AnalyticsModule>())
-//       a->AddDesignEvent("MainMenu:RateUs:1", 1);
+//   sdk::AnalyticsLibrary::Open(dataFolder);                  // at start-up
+//   if (auto* a = sdk::AnalyticsLibrary::Current()) a->AddDesignEvent("MainMenu:RateUs:1", 1);
+//   sdk::AnalyticsLibrary::Close();                           // at quit
 //
 // Events of one run share a session id. The session's "user" event is sent at StartSession,
-// its "session_end" at EndSession or, failing that, when the module goes (the game quitting),
+// its "session_end" at EndSession or, failing that, when the library goes (the game quitting),
 // which then flushes the queue for at most the quit flush limit.
-class AnalyticsModule final : public engine::EngineModule {
+class AnalyticsLibrary final {
 public:
-    AnalyticsModule(const std::filesystem::path& dataFolder,
-                    AnalyticsSettings settings = AnalyticsSettings::FromConfig());
+    // The process-wide library: Open replaces the one open before (closing it first).
+    static AnalyticsLibrary& Open(const std::filesystem::path& dataFolder,
+                                  AnalyticsSettings settings = AnalyticsSettings::FromConfig());
+    static AnalyticsLibrary& OpenInMemory(AnalyticsSettings settings);
+    static void Close();
+    static AnalyticsLibrary* Current();  // null while none is open
+
+    AnalyticsLibrary(const std::filesystem::path& dataFolder,
+                     AnalyticsSettings settings = AnalyticsSettings::FromConfig());
     // A queue in memory and no sender unless a collector is set: for tests and tools.
-    explicit AnalyticsModule(AnalyticsSettings settings);
-    ~AnalyticsModule() override;
+    explicit AnalyticsLibrary(AnalyticsSettings settings);
+    ~AnalyticsLibrary();
+    AnalyticsLibrary(const AnalyticsLibrary&) = delete;
+    AnalyticsLibrary& operator=(const AnalyticsLibrary&) = delete;
 
     // The first call starts the session and the sender; later calls do nothing.
     void StartSession();
@@ -56,7 +64,7 @@ public:
     static const char* Name(AdType type);
 
 private:
-    AnalyticsModule(std::unique_ptr<EventQueue> queue, AnalyticsSettings settings);
+    AnalyticsLibrary(std::unique_ptr<EventQueue> queue, AnalyticsSettings settings);
     void Add(nlohmann::json event, const std::string& summary);
     double SessionSeconds() const;
 
