@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 #include "engine/core/Config.h"
 #include "engine/core/Log.h"
@@ -23,9 +22,12 @@ bool IsWebAddress(const std::string& url) {
     return (scheme == "http" || scheme == "https") && !engine::URLAllowList::Refusal(url);
 }
 
+// [A-Za-z0-9._]+, checked by hand: std::regex costs more than the rest of a record's checks.
 bool IsStoreId(const std::string& id) {
-    static const std::regex pattern("[A-Za-z0-9._]+");
-    return std::regex_match(id, pattern);
+    return !id.empty() && std::ranges::all_of(id, [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '_';
+    });
 }
 
 // RFC 3986: everything but the unreserved characters is percent-encoded.

@@ -1,6 +1,7 @@
 #include "game/promo/ServerIconAD.h"
 
 #include <algorithm>
+#include <future>
 
 #include "engine/core/Config.h"
 #include "engine/core/Log.h"
@@ -60,8 +61,18 @@ engine::Routine ServerIconAD::GetRequest(std::string uri) {
             problem = "the list is over " + std::to_string(kMaxListBytes >> 10) + " KB";
         else if (!listAnswer_->error.empty() || listAnswer_->status != 200)
             problem = Why(*listAnswer_);
-        else
-            records = ParseIconList(listAnswer_->body, problem);
+        else {
+            // A full list takes longer to parse than a frame can spare: it is parsed on a
+            // thread of its own while the frames go on.
+            auto parsed =
+                std::async(std::launch::async, [body = std::move(listAnswer_->body), &problem] {
+                    return ParseIconList(body, problem);
+                });
+            co_await engine::WaitUntil{[&parsed] {
+                return parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            }};
+            records = parsed.get();
+        }
         if (!records) {
             const int wait = RetrySeconds(failures++);
             engine::Log::Error("Icon list from " + uri + " not usable (" + problem +
