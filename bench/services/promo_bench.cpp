@@ -38,7 +38,7 @@ void BM_IconViewsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IconViewsFrame)->Unit(benchmark::kMicrosecond);
 
-// The frame the list arrives in: 64 records parsed and checked.
+// A full list of 64 records parsed and checked (on a thread of its own in the game).
 void BM_ParseIconList(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
     std::string body = "[";
