@@ -24,8 +24,9 @@ std::string Why(const engine::net::HttpResponse& r) {
 
 void ServerIconAD::AwakeInstance() {
     if (fetchURL.empty()) fetchURL = engine::Config::String("promo.iconListUrl");
+    // An empty address is how a build without cross-promotion says so.
     if (fetchURL.empty()) {
-        engine::Log::Warning("No icon list address configured (promo.iconListUrl); no icons");
+        engine::Log::Info("No icon list address configured (promo.iconListUrl); no icons");
         return;
     }
     StartRoutine(GetRequest(fetchURL));
