@@ -5,6 +5,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -21,6 +22,17 @@ uint8_t ToByte(float v) {
         [](const std::filesystem::path& file) { return Texture2D::Load(file); });
     return true;
 }();
+
+// The decoder also takes formats without a signature (TGA): a few stray bytes could claim
+// megapixels. Textures are PNG or JPEG files, so only those signatures are decoded.
+bool IsPngOrJpeg(std::span<const uint8_t> bytes) {
+    static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
+    const auto startsWith = [&](std::span<const uint8_t> magic) {
+        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+    };
+    return startsWith(kPng) || startsWith(kJpeg);
+}
 
 }  // namespace
 
@@ -53,7 +65,8 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& path) {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
-    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) || !IsPngOrJpeg(bytes))
+        return false;
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     // The header is checked first: a few bytes can claim gigabytes of pixels.

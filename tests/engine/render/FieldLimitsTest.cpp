@@ -106,6 +106,14 @@ TEST_F(FieldLimitsTest, AnImageHeaderClaimingHugeSizesIsRefusedBeforeDecoding) {
     EXPECT_EQ(texture.height(), 3);
 }
 
+TEST_F(FieldLimitsTest, OnlyPngAndJpegSignaturesAreDecoded) {
+    // 18 bytes of a TGA header claiming 4112 x 4112 pixels, which the decoder would fill.
+    const std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x10, 0x10, 0x10, 32, 0};
+    Texture2D texture(2, 3);
+    EXPECT_FALSE(texture.LoadImage(tga));
+    EXPECT_EQ(texture.width(), 2);
+}
+
 TEST_F(FieldLimitsTest, ALightsTypeIsSetThroughLightType) {
     auto* light = Load<Light>(R"({"type": "Light", "lightType": "Directional"})");
     ASSERT_NE(light, nullptr);
