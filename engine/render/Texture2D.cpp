@@ -34,6 +34,37 @@ bool IsPngOrJpeg(std::span<const uint8_t> bytes) {
     return startsWith(kPng) || startsWith(kJpeg);
 }
 
+// The system's stb_image (2.27) trusts the code counts of a JPEG's Huffman tables and writes past
+// its tables when they add up to more than 256. Every table stb could read is checked first:
+// segments are walked by their lengths, entropy-coded data byte by byte to the next marker.
+bool JpegTablesFit(std::span<const uint8_t> b) {
+    const size_t n = b.size();
+    size_t i = 2;
+    while (i < n) {
+        if (b[i++] != 0xff) continue;
+        while (i < n && b[i] == 0xff) ++i;
+        if (i >= n) break;
+        const uint8_t marker = b[i++];
+        const bool bare = marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8);
+        if (bare) continue;
+        if (marker == 0xd9 || i + 2 > n) break;
+        const size_t length = static_cast<size_t>(b[i] << 8 | b[i + 1]);
+        if (marker == 0xc4) {
+            // Tables as stb reads them: a class byte, 16 counts, then that many symbols.
+            long left = static_cast<long>(length) - 2;
+            for (size_t p = i + 2; left > 0 && p + 17 <= n;) {
+                int codes = 0;
+                for (size_t k = 1; k <= 16; ++k) codes += b[p + k];
+                if (codes > 256) return false;
+                p += 17 + static_cast<size_t>(codes);
+                left -= 17 + codes;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format)
@@ -68,6 +99,10 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) || !IsPngOrJpeg(bytes))
         return false;
     const int size = static_cast<int>(bytes.size());
+    if (bytes[0] == 0xff && !JpegTablesFit(bytes)) {
+        Log::Error("A JPEG with Huffman tables of more than 256 codes is refused");
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
     // The header is checked first: a few bytes can claim gigabytes of pixels.
     if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) return false;

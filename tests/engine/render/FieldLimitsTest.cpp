@@ -114,6 +114,17 @@ TEST_F(FieldLimitsTest, OnlyPngAndJpegSignaturesAreDecoded) {
     EXPECT_EQ(texture.width(), 2);
 }
 
+TEST_F(FieldLimitsTest, JpegHuffmanTablesOfTooManyCodesAreRefused) {
+    // A table whose 16 counts add up to 510: the decoder would write past its 257 code sizes.
+    std::vector<uint8_t> jpeg = {0xff, 0xd8, 0xff, 0xc4, 0x00, 0x13, 0x00};
+    for (int i = 0; i < 16; ++i) jpeg.push_back(i < 2 ? 0xff : 0);
+    jpeg.insert(jpeg.end(), {0xff, 0xd9});
+    Texture2D texture(2, 3);
+    EXPECT_FALSE(texture.LoadImage(jpeg));
+    EXPECT_TRUE(world.log().Contains("A JPEG with Huffman tables of more than 256 codes is refused"));
+    EXPECT_EQ(texture.width(), 2);
+}
+
 TEST_F(FieldLimitsTest, ALightsTypeIsSetThroughLightType) {
     auto* light = Load<Light>(R"({"type": "Light", "lightType": "Directional"})");
     ASSERT_NE(light, nullptr);
