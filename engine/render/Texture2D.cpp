@@ -50,11 +50,12 @@ bool JpegTablesFit(std::span<const uint8_t> b) {
         if (marker == 0xd9 || i + 2 > n) break;
         const size_t length = static_cast<size_t>(b[i] << 8 | b[i + 1]);
         if (marker == 0xc4) {
-            // Tables as stb reads them: a class byte, 16 counts, then that many symbols.
+            // Tables as stb reads them: a class byte, 16 counts, then that many symbols; bytes
+            // past the end read as 0.
             long left = static_cast<long>(length) - 2;
-            for (size_t p = i + 2; left > 0 && p + 17 <= n;) {
+            for (size_t p = i + 2; left > 0 && p < n;) {
                 int codes = 0;
-                for (size_t k = 1; k <= 16; ++k) codes += b[p + k];
+                for (size_t k = p + 1; k <= p + 16 && k < n; ++k) codes += b[k];
                 if (codes > 256) return false;
                 p += 17 + static_cast<size_t>(codes);
                 left -= 17 + codes;

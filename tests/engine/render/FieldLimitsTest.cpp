@@ -115,14 +115,20 @@ TEST_F(FieldLimitsTest, OnlyPngAndJpegSignaturesAreDecoded) {
 }
 
 TEST_F(FieldLimitsTest, JpegHuffmanTablesOfTooManyCodesAreRefused) {
-    // A table whose 16 counts add up to 510: the decoder would write past its 257 code sizes.
-    std::vector<uint8_t> jpeg = {0xff, 0xd8, 0xff, 0xc4, 0x00, 0x13, 0x00};
-    for (int i = 0; i < 16; ++i) jpeg.push_back(i < 2 ? 0xff : 0);
-    jpeg.insert(jpeg.end(), {0xff, 0xd9});
-    Texture2D texture(2, 3);
-    EXPECT_FALSE(texture.LoadImage(jpeg));
-    EXPECT_TRUE(world.log().Contains("A JPEG with Huffman tables of more than 256 codes is refused"));
-    EXPECT_EQ(texture.width(), 2);
+    // Tables whose 16 counts add up past 256: the decoder would write past its 257 code sizes.
+    std::vector<uint8_t> whole = {0xff, 0xd8, 0xff, 0xc4, 0x00, 0x13, 0x00};
+    for (int i = 0; i < 16; ++i) whole.push_back(i < 2 ? 0xff : 0);
+    whole.insert(whole.end(), {0xff, 0xd9});
+    // A length past the end of the file: the missing counts read as 0, the present ones count.
+    const std::vector<uint8_t> cut = {0xff, 0xd8, 0xff, 0xff, 0xc4, 0x52, 0x00, 0x00,
+                                      0x02, 0x00, 0x00, 0x02, 0x08, 0x01, 0xff, 0xd8, 0x24};
+    for (const auto& jpeg : {whole, cut}) {
+        world.log().Clear();
+        Texture2D texture(2, 3);
+        EXPECT_FALSE(texture.LoadImage(jpeg));
+        EXPECT_TRUE(world.log().Contains("A JPEG with Huffman tables of more than 256 codes is refused"));
+        EXPECT_EQ(texture.width(), 2);
+    }
 }
 
 TEST_F(FieldLimitsTest, ALightsTypeIsSetThroughLightType) {
