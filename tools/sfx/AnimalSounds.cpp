@@ -200,4 +200,57 @@ Signal ElephantCall() {
     return Finish(s, {.roomSize = 0.6f, .damping = 0.5f, .wet = 0.15f}, 0.8f);
 }
 
+// Charges: louder, closer and rougher than the calls, so a player knows at once it is coming.
+Signal ChargeRoar() {
+    constexpr double seconds = 1.6;
+    Signal s = Voice({.seconds = seconds,
+                      .pitch =
+                          [](double t) {
+                              double u = t / seconds;
+                              return 110 + 120 * std::sin(kPi * std::min(1.0, u * 1.2)) - 30 * u;
+                          },
+                      .amp = SwellOver(seconds, 0.08, 0.45),
+                      .formants = {{{500, 4, 1}, {1100, 4, 0.8f}, {2500, 5, 0.35f}}},
+                      .breath = 0.35f,
+                      .growl = 0.75f,
+                      .growlHz = 34,
+                      .jitter = 0.05f,
+                      .seed = 661});
+    Normalize(s, 1);
+    SoftClip(s, 2);
+    return Finish(s, {.roomSize = 0.5f, .damping = 0.6f, .wet = 0.1f}, 0.9f);
+}
+
+Signal ChargeGrunt() {
+    // Fast, panting grunts as hooves strike: a boar or rhino at full run.
+    Signal s;
+    const std::array<Formant, 3> snout = {{{380, 3, 1}, {950, 4, 0.6f}, {2100, 5, 0.25f}}};
+    for (int i = 0; i < 6; ++i) {
+        double pitch = 120 - 6 * i + (i % 2) * 12;
+        MixInto(s, Grunt(pitch, pitch * 0.7, 0.12, snout, 0.6f, 671 + i), 0.17 * i, 1 - 0.05f * i);
+    }
+    return Finish(s, {.roomSize = 0.4f, .damping = 0.6f, .wet = 0.08f}, 0.9f);
+}
+
+Signal ChargeTrumpet() {
+    constexpr double seconds = 1.9;
+    Signal s =
+        Voice({.seconds = seconds,
+               .pitch =
+                   [](double t) {
+                       float u = static_cast<float>(t / seconds);
+                       return 420 + 230 * SmoothStep(0, 0.12f, u) - 90 * SmoothStep(0.6f, 1, u);
+                   },
+               .amp = SwellOver(seconds, 0.04, 0.4),
+               .formants = {{{1300, 2, 1}, {2600, 3, 0.9f}, {4200, 4, 0.5f}}},
+               .breath = 0.25f,
+               .growl = 0.45f,
+               .growlHz = 17,
+               .jitter = 0.03f,
+               .seed = 681});
+    Normalize(s, 1);
+    SoftClip(s, 4);
+    return Finish(s, {.roomSize = 0.6f, .damping = 0.5f, .wet = 0.12f}, 0.9f);
+}
+
 }  // namespace sfx

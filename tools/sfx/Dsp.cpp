@@ -182,6 +182,7 @@ Signal Clack(const ClackDef& def) {
         double t = TimeOf(n);
         float v = 0;
         for (size_t k = 0; k < ratios.size(); ++k) {
+            if (hz[k] > kSampleRate * 0.45) continue;  // would fold back as a false low ring
             double gain = k == 0 ? 1.0 : def.brightness / (0.6 + 0.3 * k);
             double tau = def.tau / (1 + 0.5 * k);  // higher modes die first
             v += static_cast<float>(gain * std::exp(-t / tau) * std::sin(2 * kPi * hz[k] * t));
@@ -237,10 +238,13 @@ private:
 }  // namespace
 
 Signal Reverb(std::span<const float> input, const ReverbDef& def, double tailSeconds) {
+    // Delay lengths tuned at 44.1 kHz, scaled so the room sounds the same at any rate.
+    auto scaled = [](int size) { return std::max(1, size * kSampleRate / 44100); };
     std::vector<Comb> combs;
-    for (int size : {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617}) combs.emplace_back(size);
+    for (int size : {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617})
+        combs.emplace_back(scaled(size));
     std::vector<Allpass> allpasses;
-    for (int size : {556, 441, 341, 225}) allpasses.emplace_back(size);
+    for (int size : {556, 441, 341, 225}) allpasses.emplace_back(scaled(size));
     float feedback = def.roomSize * 0.28f + 0.7f;
     float damp = def.damping * 0.4f;
     Signal out(input.size() + Samples(tailSeconds), 0.0f);

@@ -7,18 +7,49 @@ namespace {
 
 using Type = Biquad::Type;
 
-// One footfall on forest floor: a dull thump and a scatter of twig and leaf crackles.
-Signal Footfall(int variant, uint32_t seed, float gain) {
-    Signal s(Samples(0.2), 0.0f);
+// How a ground answers a foot: the thump of the heel, a brushing band (blades, dust) and grains
+// (twigs, clods, the squeak of packed snow crystals).
+struct GroundDef {
+    double thumpHz;
+    double thumpTau;
+    double brushHz;
+    float brush;
+    double brushTau;
+    double grainHz;
+    float grainDensity;
+    double grainTau;
+    float grain;
+};
+
+GroundDef GroundOf(Ground ground) {
+    switch (ground) {
+        case Ground::ForestFloor:
+            return {700, 0.03, 3000, 0.0f, 0.05, 2500, 0.02f, 0.04, 1.2f};
+        case Ground::Grass:
+            return {650, 0.03, 3500, 0.7f, 0.05, 2500, 0.008f, 0.03, 0.6f};
+        case Ground::Dry:
+            return {900, 0.025, 2200, 0.5f, 0.03, 3200, 0.05f, 0.04, 1.0f};
+        case Ground::Snow:
+            return {450, 0.05, 1500, 0.2f, 0.08, 1800, 0.12f, 0.09, 1.1f};
+    }
+    return {};
+}
+
+Signal Footfall(const GroundDef& g, int variant, uint32_t seed, float gain) {
+    Signal s(Samples(0.3), 0.0f);
     Noise noise(seed);
-    Biquad thump(Type::LowPass, 700 + 150 * variant, 0.9);
-    Biquad crackle(Type::BandPass, 2500 + 400 * variant, 1.5);
+    double shift = 1 + 0.08 * (variant - 1.5);
+    Biquad thump(Type::LowPass, g.thumpHz * shift, 0.9);
+    Biquad brush(Type::BandPass, g.brushHz * shift, 0.8);
+    Biquad grains(Type::BandPass, g.grainHz * shift, 1.5);
     for (int n = 0; n < static_cast<int>(s.size()); ++n) {
         double t = TimeOf(n);
-        float body = (0.7f * noise.Brown() + 0.3f * noise.White()) * AttackDecay(t, 0.003, 0.03);
-        bool snap = noise.Uniform(0, 1) < 0.02 * std::exp(-t / 0.04);
-        float twig = crackle.Process(snap ? noise.White() * 6 : 0.0f);
-        s[n] = gain * (thump.Process(body) + 1.2f * twig);
+        float body =
+            (0.7f * noise.Brown() + 0.3f * noise.White()) * AttackDecay(t, 0.003, g.thumpTau);
+        float swish = brush.Process(noise.White()) * AttackDecay(t, 0.01, g.brushTau);
+        bool snap = noise.Uniform(0, 1) < g.grainDensity * std::exp(-t / g.grainTau);
+        float grain = grains.Process(snap ? noise.White() * 6 : 0.0f);
+        s[n] = gain * (thump.Process(body) + g.brush * swish + g.grain * grain);
     }
     return s;
 }
@@ -44,10 +75,12 @@ Signal Breath(double seconds, double attack, double release, double centreHz, do
 
 }  // namespace
 
-Signal Footstep(int variant) {
+Signal Footstep(Ground ground, int variant) {
+    GroundDef g = GroundOf(ground);
+    uint32_t seed = 300 + 20 * static_cast<uint32_t>(ground) + variant;
     Signal s;
-    MixInto(s, Footfall(variant, 300 + variant, 1.0f), 0);
-    MixInto(s, Footfall(variant, 310 + variant, 0.55f), 0.055 + 0.01 * variant);  // toe after heel
+    MixInto(s, Footfall(g, variant, seed, 1.0f), 0);
+    MixInto(s, Footfall(g, variant, seed + 10, 0.55f), 0.055 + 0.01 * variant);  // toe after heel
     FinishOneShot(s, 0.6f, 0.02);
     return s;
 }

@@ -17,6 +17,7 @@ struct SoundDef {
 std::vector<SoundDef> AllSounds();
 
 Signal RifleShot();
+Signal BulletCrack();
 Signal EmptyClick();
 Signal BoltOpen();
 Signal BoltClose();
@@ -24,15 +25,26 @@ Signal BoltCycle();
 Signal MagOut();
 Signal MagIn();
 
+Signal ImpactBody();
+Signal ImpactWood();
+Signal ImpactRock();
+Signal ImpactMetal();
+Signal RicochetWhine();
+
 Signal ButtonClick();
 Signal WinJingle();
 Signal FailJingle();
 Signal MenuMusic();
 
-Signal Footstep(int variant);
+enum class Ground { ForestFloor, Grass, Dry, Snow };
+Signal Footstep(Ground ground, int variant);
 Signal BreathIn();
 Signal BreathOut();
 Signal WindLoop();
+
+Signal AmbientForest();
+Signal AmbientSavanna();
+Signal AmbientHighlands();
 
 Signal StagCall();
 Signal BoarCall();
@@ -40,5 +52,8 @@ Signal BearCall();
 Signal WolfCall();
 Signal LionCall();
 Signal ElephantCall();
+Signal ChargeRoar();
+Signal ChargeGrunt();
+Signal ChargeTrumpet();
 
 }  // namespace sfx

@@ -25,14 +25,16 @@ Signal Slide(double seconds, double fromHz, double toHz, uint32_t seed, float ro
 }
 
 Signal Echoes(const Signal& dry) {
-    // Outdoors the report comes back off tree lines and hills, each return duller and later.
+    // Far off the report comes back off tree lines and hills, each return duller and later; the
+    // last ones are the valley answering a second after the shot.
     struct Return {
         double delay;
         float gain;
         double cutoff;
     };
-    static constexpr Return returns[] = {
-        {0.19, 0.30f, 2500}, {0.37, 0.20f, 1500}, {0.61, 0.12f, 1000}, {0.93, 0.07f, 700}};
+    static constexpr Return returns[] = {{0.19, 0.30f, 2500}, {0.37, 0.20f, 1500},
+                                         {0.61, 0.14f, 1000}, {0.93, 0.10f, 700},
+                                         {1.32, 0.07f, 500},  {1.75, 0.04f, 400}};
     Signal out = dry;
     for (const Return& r : returns) {
         Biquad a(Type::LowPass, r.cutoff), b(Type::LowPass, r.cutoff);
@@ -46,26 +48,48 @@ Signal Echoes(const Signal& dry) {
 
 }  // namespace
 
+// The muzzle report heard at the rifle: blast, low boom and the landscape's echo. The bullet's
+// own crack is a separate sound, heard where it passes.
 Signal RifleShot() {
     Noise noise(11);
     Signal dry(Samples(0.6), 0.0f);
-    Biquad crackFilter(Type::HighPass, 1800);
     Biquad blastFilter(Type::LowPass, 6000);
     Biquad bodyFilter(Type::LowPass, 900);
     Oscillator boom;
     for (int n = 0; n < static_cast<int>(dry.size()); ++n) {
         double t = TimeOf(n);
-        float crack = crackFilter.Process(noise.White()) * AttackDecay(t, 0.0002, 0.004);
         blastFilter.Set(600 + 7000 * std::exp(-t / 0.05));
-        float blast = blastFilter.Process(noise.White()) * AttackDecay(t, 0.0008, 0.08);
+        float blast = blastFilter.Process(noise.White()) * AttackDecay(t, 0.0005, 0.08);
         float low = boom.Sine(42 + 110 * std::exp(-t / 0.04)) * AttackDecay(t, 0.002, 0.16);
         float body = bodyFilter.Process(noise.Brown()) * AttackDecay(t, 0.004, 0.22);
-        dry[n] = 1.6f * crack + 1.3f * blast + 0.55f * low + 0.4f * body;
+        dry[n] = 1.6f * blast + 0.6f * low + 0.4f * body;
     }
     SoftClip(dry, 2.0f);
     Signal out = Reverb(Echoes(dry), {.roomSize = 0.85f, .damping = 0.7f, .wet = 0.18f}, 0.6);
     FinishOneShot(out, 0.93f, 0.3);
     return out;
+}
+
+// A supersonic bullet's shock wave: an N-wave a fraction of a millisecond long, its sharp edges
+// heard as a whip crack, with a short slap off the ground.
+Signal BulletCrack() {
+    constexpr double width = 0.0006;
+    Signal s(Samples(0.3), 0.0f);
+    Noise noise(12);
+    Biquad air(Type::HighPass, 1500);
+    for (int n = 0; n < static_cast<int>(s.size()); ++n) {
+        double t = TimeOf(n);
+        float wave = t < width ? static_cast<float>(1 - 2 * t / width) : 0.0f;
+        float hiss = air.Process(noise.White()) * AttackDecay(t, 0.0002, 0.006);
+        s[n] = wave + 0.5f * hiss;
+    }
+    Signal slap = s;
+    Biquad dull(Type::LowPass, 3000);
+    for (float& v : slap) v = dull.Process(v);
+    MixInto(s, slap, 0.012, 0.35f);
+    s = Reverb(s, {.roomSize = 0.6f, .damping = 0.6f, .wet = 0.1f}, 0.1);
+    FinishOneShot(s, 0.9f, 0.05);
+    return s;
 }
 
 Signal EmptyClick() {

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "longshot-sfx: cannot write %s\n", path.c_str());
             return 1;
         }
-        std::printf("%-16s %6.2f s  peak %5.1f dBFS%s\n", sound.name.c_str(),
+        std::printf("%-18s %6.2f s  peak %5.1f dBFS%s\n", sound.name.c_str(),
                     samples.size() / double(sfx::kSampleRate), 20 * std::log10(sfx::Peak(samples)),
                     sound.loop ? "  loop" : "");
         manifest << sound.name << '\n';

@@ -25,14 +25,54 @@ struct Expected {
 
 // Every sound the game ships. The music loop is exactly eight bars at 96 beats a minute.
 const Expected kExpected[] = {
-    {"rifle_shot", 1.2, 3.0},  {"empty_click", 0.03, 0.2},       {"bolt_open", 0.15, 0.6},
-    {"bolt_close", 0.15, 0.6}, {"bolt_cycle", 0.4, 1.2},         {"mag_out", 0.15, 0.6},
-    {"mag_in", 0.15, 0.6},     {"button_click", 0.03, 0.2},      {"win_jingle", 1.5, 4.0},
-    {"fail_jingle", 1.5, 4.0}, {"breath_in", 0.6, 1.6},          {"breath_out", 0.6, 1.8},
-    {"animal_stag", 1.5, 4.5}, {"animal_boar", 1.0, 3.0},        {"animal_bear", 1.0, 4.0},
-    {"animal_wolf", 2.0, 5.0}, {"animal_lion", 1.5, 4.5},        {"animal_elephant", 1.0, 3.5},
-    {"footstep_1", 0.1, 0.4},  {"footstep_2", 0.1, 0.4},         {"footstep_3", 0.1, 0.4},
-    {"footstep_4", 0.1, 0.4},  {"wind_loop", 8, 20, Kind::Loop}, {"menu_music", 20, 20, Kind::Loop},
+    {"rifle_shot", 1.2, 3.0},
+    {"empty_click", 0.03, 0.2},
+    {"bolt_open", 0.15, 0.6},
+    {"bolt_close", 0.15, 0.6},
+    {"bolt_cycle", 0.4, 1.2},
+    {"mag_out", 0.15, 0.6},
+    {"mag_in", 0.15, 0.6},
+    {"button_click", 0.03, 0.2},
+    {"win_jingle", 1.5, 4.0},
+    {"fail_jingle", 1.5, 4.0},
+    {"breath_in", 0.6, 1.6},
+    {"breath_out", 0.6, 1.8},
+    {"animal_stag", 1.5, 4.5},
+    {"animal_boar", 1.0, 3.0},
+    {"animal_bear", 1.0, 4.0},
+    {"animal_wolf", 2.0, 5.0},
+    {"animal_lion", 1.5, 4.5},
+    {"animal_elephant", 1.0, 3.5},
+    {"footstep_1", 0.1, 0.4},
+    {"footstep_2", 0.1, 0.4},
+    {"footstep_3", 0.1, 0.4},
+    {"footstep_4", 0.1, 0.4},
+    {"wind_loop", 8, 20, Kind::Loop},
+    {"menu_music", 20, 20, Kind::Loop},
+    {"bullet_crack", 0.1, 0.6},
+    {"impact_body", 0.1, 0.8},
+    {"impact_wood", 0.1, 0.8},
+    {"impact_rock", 0.1, 0.8},
+    {"impact_metal", 0.2, 1.2},
+    {"ricochet", 0.3, 1.2},
+    {"charge_roar", 1.0, 3.5},
+    {"charge_grunt", 0.8, 3.0},
+    {"charge_trumpet", 1.0, 3.5},
+    {"ambient_forest", 10, 25, Kind::Loop},
+    {"ambient_savanna", 10, 25, Kind::Loop},
+    {"ambient_highlands", 10, 25, Kind::Loop},
+    {"footstep_grass_1", 0.15, 0.6},
+    {"footstep_grass_2", 0.15, 0.6},
+    {"footstep_grass_3", 0.15, 0.6},
+    {"footstep_grass_4", 0.15, 0.6},
+    {"footstep_dry_1", 0.15, 0.6},
+    {"footstep_dry_2", 0.15, 0.6},
+    {"footstep_dry_3", 0.15, 0.6},
+    {"footstep_dry_4", 0.15, 0.6},
+    {"footstep_snow_1", 0.15, 0.6},
+    {"footstep_snow_2", 0.15, 0.6},
+    {"footstep_snow_3", 0.15, 0.6},
+    {"footstep_snow_4", 0.15, 0.6},
 };
 
 PcmFile Read(const std::string& name) {
@@ -148,4 +188,37 @@ TEST(GeneratedSounds, WindIsAirNotRumble) {
     PcmFile f = Read("wind_loop");
     EXPECT_LT(LowShare(f.samples, f.layout.freq, 100), 0.5f) << "mostly below 100 Hz";
     EXPECT_GT(LowShare(f.samples, f.layout.freq, 2000), 0.7f) << "hiss rather than wind";
+}
+
+// Each environment's bed: forest and savanna never drop out; the highlands fall nearly silent
+// between gusts.
+TEST(GeneratedSounds, HighlandsFallSilentBetweenGustsWhileForestAndSavannaNeverDo) {
+    struct Case {
+        const char* name;
+        bool hasLulls;
+    };
+    for (const Case c : {Case{"ambient_highlands", true}, Case{"ambient_forest", false},
+                         Case{"ambient_savanna", false}}) {
+        PcmFile f = Read(c.name);
+        float loudest = 0, quietest = 1;
+        for (double at = 0; at + 1 <= f.seconds(); at += 1) {
+            const float level = Rms(Slice(f, at, at + 1));
+            loudest = std::max(loudest, level);
+            quietest = std::min(quietest, level);
+        }
+        if (c.hasLulls)
+            EXPECT_GT(Db(loudest) - Db(quietest), 20) << c.name;
+        else
+            EXPECT_LT(Db(loudest) - Db(quietest), 12) << c.name;
+    }
+}
+
+// The bullet's crack is a separate sound heard where it passes: over in an instant, while the
+// report at the rifle echoes back from the landscape a second later.
+TEST(GeneratedSounds, CrackIsOverInAnInstantWhileTheReportEchoesOn) {
+    PcmFile crack = Read("bullet_crack");
+    PcmFile report = Read("rifle_shot");
+    EXPECT_LT(Db(Rms(Slice(crack, 0.1, 0.3))), Db(Rms(Slice(crack, 0, 0.01))) - 30);
+    EXPECT_GT(Db(Rms(Slice(report, 1.0, 1.9))), Db(Rms(Slice(report, 0, 0.2))) - 40)
+        << "no distance echo";
 }
