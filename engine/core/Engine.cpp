@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
@@ -136,9 +137,19 @@ void Engine::RunPendingStarts(std::vector<Component*>& pending) {
     std::erase(pending, nullptr);
 }
 
+namespace {
+// Enough for the longest frame at the default step, and a bound when the step is tiny.
+constexpr int kMaxFixedStepsPerFrame = 50;
+}  // namespace
+
 void Engine::RunFixedSteps() {
     fixedAccumulator_ += time_.deltaTime;
-    while (fixedAccumulator_ >= time_.fixedDeltaTime) {
+    for (int steps = 0; fixedAccumulator_ >= time_.fixedDeltaTime; ++steps) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            // A step left tiny at full speed would run thousands a frame: drop the backlog.
+            fixedAccumulator_ = std::fmod(fixedAccumulator_, double(time_.fixedDeltaTime));
+            break;
+        }
         fixedAccumulator_ -= time_.fixedDeltaTime;
         RunPendingStarts(pendingStart_);
         time_.inFixedTimeStep = true;

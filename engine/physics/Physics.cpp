@@ -3,9 +3,11 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletGlue.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -49,17 +51,49 @@ struct RayFilter {
             if (!compound.getChildShape(i)->isConvex()) return i;
         return -1;
     }
+    // Turned and normalised in double, so a face's normal keeps the precision of its triangle.
     static Vector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorldSpace) {
-        const btVector3 n =
-            inWorldSpace ? r.m_hitNormalLocal
-                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return math::Normalized(FromBt(n));
+        const btVector3& n = r.m_hitNormalLocal;
+        glm::dvec3 world(n.x(), n.y(), n.z());
+        if (!inWorldSpace) {
+            const btMatrix3x3& basis = r.m_collisionObject->getWorldTransform().getBasis();
+            for (int row = 0; row < 3; ++row)
+                world[row] = double(basis[row].x()) * n.x() + double(basis[row].y()) * n.y() +
+                             double(basis[row].z()) * n.z();
+        }
+        const double length = glm::length(world);
+        return length > 0 ? Vector3(world / length) : Vector3(0);
     }
 };
 
 // Bullet's GJK cast puts points and normals on round shapes within a tenth of a millimetre; its
 // default cast is off by millimetres, which a ricochet's angle would feel.
 constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
+// A box's faces are known exactly: the cast's contact point is only good to a tenth of a
+// millimetre, but the face it lies on, and so its normal, is not in doubt. Worked in double.
+std::optional<Vector3> BoxFaceNormal(const Collider& collider, const Vector3& point) {
+    const auto* box = dynamic_cast<const BoxCollider*>(&collider);
+    if (!box || !box->shape()) return std::nullopt;
+    const btVector3 half = static_cast<const btBoxShape*>(box->shape())->getHalfExtentsWithMargin();
+    const Transform& t = box->transform();
+    const glm::dquat rotation(t.rotation());
+    const glm::dvec3 centre = glm::dvec3(t.position()) +
+                              rotation * (glm::dvec3(box->center()) * glm::dvec3(t.lossyScale()));
+    const glm::dvec3 local = glm::conjugate(rotation) * (glm::dvec3(point) - centre);
+    int axis = 0;
+    double nearest = INFINITY;
+    for (int i = 0; i < 3; ++i) {
+        const double gap = std::abs(double(half[i]) - std::abs(local[i]));
+        if (gap < nearest) {
+            nearest = gap;
+            axis = i;
+        }
+    }
+    glm::dvec3 normal(0.0);
+    normal[axis] = local[axis] < 0 ? -1.0 : 1.0;
+    return Vector3(glm::normalize(rotation * normal));
+}
 
 struct FoundHit {
     Collider* collider;
@@ -157,7 +191,7 @@ RaycastHit ToHit(const Ray& ray, const FoundHit& found) {
     RaycastHit hit;
     hit.distance = found.fraction * ray.length;
     hit.point = ray.origin + ray.direction * hit.distance;
-    hit.normal = found.normal;
+    hit.normal = BoxFaceNormal(*found.collider, hit.point).value_or(found.normal);
     hit.collider = found.collider;
     Rigidbody* body = found.collider->attachedRigidbody();
     hit.rigidbody = body;

@@ -23,6 +23,8 @@ constexpr float kEntryDepth = 0.1f;        // metres inside a surface the bullet
 constexpr float kRicochetBackOff = 0.05f;  // metres back out of a surface after a ricochet
 constexpr float kSliceThickness = 0.5f;    // each started slice costs one energy share
 constexpr float kStopEnergy = 0.5f;        // joules below which an exiting bullet stays inside
+constexpr float kSliceTolerance = 0.001f;  // metres of measuring error in a wall's thickness
+constexpr float kShortCross = 1e-3f;       // a cross product this short has no direction
 
 float Sin(float radians) {
     return static_cast<float>(std::sin(static_cast<double>(radians)));
@@ -56,11 +58,19 @@ float ShareAfterSlices(float energy, float thickness, float consumption) {
     if (!(thickness > 0.0f)) return 0.0f;
     const float slice = std::min(thickness, kSliceThickness);
     float accumulated = 0.0f;
+    // The measured thickness of a wall comes out a hair over its size: a 1 m wall is two slices.
     do {
         accumulated += slice;
         energy *= 1.0f - consumption;
-    } while (accumulated < thickness);
+    } while (accumulated < thickness - kSliceTolerance);
     return energy;
+}
+
+// A side axis from a cross product, or none when the two vectors are (nearly) parallel and the
+// direction of the cross product is only rounding noise.
+Vector3 SideAxis(const Vector3& a, const Vector3& b) {
+    const Vector3 cross = glm::cross(a, b);
+    return glm::length(cross) < kShortCross ? Vector3(0.0f) : glm::normalize(cross);
 }
 
 }  // namespace
@@ -261,8 +271,10 @@ void BulletFlight::CastForward() {
                                   system_.m_rayMask))
         return;
     hit = forwardHit;
+    // The share of the step flown up to the contact, measured before the contact moves the bullet.
+    const float flown = glm::length(forwardHit.point - rOrigin) / glm::length(rDirection);
     HandleContact();
-    stepTime = stepTime * glm::length(forwardHit.point - rOrigin) / glm::length(position - rOrigin);
+    stepTime *= flown;
     targetPosition = forwardHit.point;
 }
 
@@ -325,8 +337,8 @@ void BulletFlight::Ricochet(const BallisticSurface& surface) {
     const Vector3 n = hit->normal;
     flatFireDir = engine::math::Normalized(Reflect(direction, n));
     flatFireDirRight = glm::cross(flatFireDir, kDown);
-    const Vector3 a = engine::math::Normalized(glm::cross(n, kDown));
-    const Vector3 b = engine::math::Normalized(glm::cross(n, Vector3(-1.0f, 0.0f, 0.0f)));
+    const Vector3 a = SideAxis(n, kDown);
+    const Vector3 b = SideAxis(n, Vector3(-1.0f, 0.0f, 0.0f));
     const float angle1 = SignedDeflection(surface.m_ricochetDeflectionAngles);
     const float angle2 = SignedDeflection(surface.m_ricochetDeflectionAngles);
     flatFireDir =

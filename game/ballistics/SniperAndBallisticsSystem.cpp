@@ -1,5 +1,6 @@
 #include "game/ballistics/SniperAndBallisticsSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -26,6 +27,12 @@ void PlaceModel(const engine::Ref<Transform>& model, const Vector3& position) {
     if (model) model->SetPosition(position);
 }
 
+// Real time at this frame, as the engine's real-time waits count it.
+double FrameRealtime() {
+    const engine::TimeState& t = engine::Engine::Current().time();
+    return t.frameRealtime - t.startRealtime;
+}
+
 void TurnModel(const engine::Ref<Transform>& model, const Vector3& direction) {
     if (model && direction != Vector3(0.0f))
         model->SetRotation(engine::math::LookRotation(direction));
@@ -47,6 +54,17 @@ void SniperAndBallisticsSystem::Awake() {
         engine::Log::Error(
             "SniperAndBallisticsSystem has no zero distances; shots fly on the bore "
             "line.");
+}
+
+void SniperAndBallisticsSystem::OnDestroy() {
+    if (!m_bulletTimeSlowsWorld) return;
+    m_bulletTimeSlowsWorld = false;
+    BulletTimeUtility::ResetActualTimescale();
+    engine::Time::SetTimeScale(m_timeScaleBeforeBulletTime);
+}
+
+void SniperAndBallisticsSystem::SkipBulletTime() {
+    if (m_isBulletTimeRunning) m_skipBulletTime = true;
 }
 
 float SniperAndBallisticsSystem::CurrentZeroDistance() const {
@@ -169,6 +187,9 @@ engine::Routine SniperAndBallisticsSystem::BulletTime(
     engine::Ref<Transform> bulletTimeFireTransform, engine::Ref<Transform> bulletTransform,
     engine::Ref<Transform> hitTarget) {
     m_isBulletTimeRunning = true;
+    m_skipBulletTime = false;
+    m_timeScaleBeforeBulletTime = engine::Time::timeScale();
+    m_bulletTimeSlowsWorld = true;
     BulletTimeUtility::SetActualTimescale(BT_GENERALTIMESCALE);
     if (bulletTransform) bulletTransform->gameObject().SetActive(true);
     // A target met in the very first step leaves a path of one point.
@@ -193,12 +214,14 @@ engine::Routine SniperAndBallisticsSystem::BulletTime(
         const float duration = glm::length(end - start) / kReplaySpeed;
         TurnModel(bulletTransform, point->m_direction);
         Vector3 modelPosition = end;
-        if (BulletTimeSkipPoint) {
+        if (m_skipBulletTime) {
+            PlaceModel(bulletTransform, end);
+        } else if (BulletTimeSkipPoint) {
             PlaceModel(bulletTransform, end);
             EBulletTimeUpdated(glm::distance(bulletPath[0]->m_origin, end), totalDistance);
         } else {
             float j = 0.0f;
-            while (j < 1.0f) {
+            while (j < 1.0f && !m_skipBulletTime) {
                 if (firstIteration)
                     firstIteration = false;  // the first frame shows the model at its start
                 else
@@ -209,6 +232,7 @@ engine::Routine SniperAndBallisticsSystem::BulletTime(
                                    totalDistance);
                 co_await engine::NextFrame{};
             }
+            if (m_skipBulletTime) modelPosition = end;
         }
         if (hitTarget) targetPosition = hitTarget->position();
         if (!pathFinished && glm::distance(modelPosition, targetPosition) < kPathFinishedDistance) {
@@ -219,12 +243,21 @@ engine::Routine SniperAndBallisticsSystem::BulletTime(
     }
 
     if (bulletTransform) bulletTransform->gameObject().SetActive(false);
-    co_await engine::WaitRealtime{BulletTimeWaitBeforeResettingTimescale};
+    if (!m_skipBulletTime)
+        co_await engine::WaitUntil{RealtimePassedOrSkipped(BulletTimeWaitBeforeResettingTimescale)};
     BulletTimeUtility::ResetActualTimescale();
-    co_await engine::WaitRealtime{BulletTimeWaitBeforeEnding};
+    m_bulletTimeSlowsWorld = false;
+    if (!m_skipBulletTime)
+        co_await engine::WaitUntil{RealtimePassedOrSkipped(BulletTimeWaitBeforeEnding)};
+    m_skipBulletTime = false;
     EBulletTimeEnded();
     BulletTimeUtility::ResetVirtualTimescale();
     m_isBulletTimeRunning = false;
+}
+
+std::function<bool()> SniperAndBallisticsSystem::RealtimePassedOrSkipped(float seconds) const {
+    const double until = FrameRealtime() + seconds;
+    return [this, until] { return m_skipBulletTime || FrameRealtime() >= until; };
 }
 
 void SniperAndBallisticsSystem::CheckForHitEvents(const BulletPointPtr& point) {

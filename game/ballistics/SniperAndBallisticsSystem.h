@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     static inline ZeroDistanceEvent EZeroDistanceChanged;
 
     void Awake() override;
+    // A replay cut short by a scene change gives the world its speed and physics step back.
+    void OnDestroy() override;
 
     void FireBallisticsBullet(const std::shared_ptr<BulletProperties>& properties,
                               engine::Transform* bulletTimeTransform,
@@ -71,6 +74,10 @@ public:
                                engine::Ref<engine::Transform> bulletTimeFireTransform,
                                engine::Ref<engine::Transform> bulletTransform,
                                engine::Ref<engine::Transform> hitTarget);
+
+    // Asks a running replay to jump to its end: the rest of its hits are raised in order and
+    // time is restored at once, as at the end of a replay.
+    void SkipBulletTime();
 
     static void CheckForHitEvents(const BulletPointPtr& point);
     static BulletPointPtr CreateNewBulletPoint(
@@ -119,6 +126,10 @@ public:
     int m_currentZeroDistanceIndex = 0;
 
 private:
+    bool m_bulletTimeSlowsWorld = false;  // from the slow-down until the time scale is back
+    bool m_skipBulletTime = false;
+    float m_timeScaleBeforeBulletTime = 1.0f;
+
     friend class BulletFlight;
 
     engine::Routine FireBulletRoutine(std::shared_ptr<BulletProperties> properties,
@@ -126,6 +137,8 @@ private:
                                       engine::Ref<engine::Transform> bulletTimeBullet,
                                       bool checkForBulletTime);
     engine::Routine PaceStep(BulletFlight& flight);
+    // A real-time wait that a skip cuts short.
+    std::function<bool()> RealtimePassedOrSkipped(float seconds) const;
     void EndFlight(BulletFlight& flight);
     engine::Routine DisableTrajectoryLine(engine::Ref<engine::GameObject> line);
     bool ShotQualifiesForBulletTime(const engine::Transform* bulletTimeBullet) const;

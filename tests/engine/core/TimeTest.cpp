@@ -101,3 +101,21 @@ TEST(FixedStepTime, InsideAFixedStepTimeReadsTheFixedClock) {
     }
     Scripted::Reset();
 }
+
+// A physics step left at its bullet-time size after the world is back at full speed would run
+// thousands of steps a frame; the count is capped and the backlog dropped.
+TEST(FixedStepTime, StepsPerFrameAreCappedAndTheBacklogDropped) {
+    Scripted::Reset();
+    TestWorld world;
+    world.Create("s")->AddComponent<Scripted>("s");
+    world.Step(0.02);
+    Time::SetFixedDeltaTime(0.02f * 0.01f);
+    const size_t before = Scripted::CallsOf("FixedUpdate").size();
+    world.Step(1.0 / 3.0);
+    EXPECT_EQ(Scripted::CallsOf("FixedUpdate").size() - before, 50u);
+    Time::SetFixedDeltaTime(0.02f);
+    const size_t capped = Scripted::CallsOf("FixedUpdate").size();
+    world.Step(1.0 / 60.0);
+    EXPECT_LE(Scripted::CallsOf("FixedUpdate").size() - capped, 1u) << "no backlog replayed";
+    Scripted::Reset();
+}

@@ -310,5 +310,118 @@ TEST(PhysicsWithoutWorld, QueriesFindNothing) {
     ExpectNear(Physics::gravity(), {0, -9.81f, 0}, 0);
 }
 
+// Flat faces report their normal exactly, wherever on the face and from whatever angle the ray
+// comes: ricochets build a side axis from it, which a tiny tilt turns at random.
+struct FlatFaceCase {
+    const char* name;
+    std::function<void(GameObject&)> build;  // the object starts at (0, 0, 10)
+    Vector3 aim;                             // where the rays go, near the middle of the face
+    Vector3 normal;
+};
+
+// A terrain rising 1 m for every 4 m along x, as one plane across every cell.
+FlatFaceCase FlatTerrainSlope() {
+    return {"SlopedTerrain",
+            [](GameObject& g) {
+                g.transform().SetPosition({-40, 0, -30});
+                std::vector<float> heights;
+                for (int z = 0; z < 5; ++z)
+                    for (int x = 0; x < 5; ++x) heights.push_back(x * 5.0f);
+                g.AddComponent<TerrainCollider>()->SetHeights(5, 5, 20.0f, heights);
+            },
+            {0.3f, 10.075f, 10.2f},
+            {-1, 4, 0}};
+}
+
+class FlatFaceNormalTest : public PhysicsTest,
+                           public ::testing::WithParamInterface<FlatFaceCase> {};
+
+TEST_P(FlatFaceNormalTest, NormalIsExactAcrossTheFace) {
+    const FlatFaceCase& c = GetParam();
+    c.build(*Object("Face", {0, 0, 10}));
+    const Vector3 normal = glm::normalize(c.normal);
+    // Shots from several sides at grazing and steep angles, onto points spread over the face.
+    const Vector3 side = glm::normalize(
+        glm::cross(normal, std::abs(normal.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0)));
+    const Vector3 across = glm::cross(normal, side);
+    for (float u : {-0.37f, 0.0f, 0.61f}) {
+        for (float v : {-0.53f, 0.29f}) {
+            for (float steep : {0.15f, 1.0f, 4.0f}) {
+                const Vector3 onFace = c.aim + side * u + across * v;
+                const Vector3 from = onFace + normal * steep * 3.0f + side * 3.0f - across * 1.7f;
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::Raycast(from, onFace - from, hit))
+                    << "u " << u << " v " << v << " steep " << steep;
+                ExpectNear(hit.normal, normal, 1e-6f);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FlatFaceNormalTest,
+    ::testing::Values(FlatFaceCase{"LevelPlate",
+                                   [](GameObject& g) {
+                                       g.AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+                                   },
+                                   {0.3f, 0.5f, 10.2f},
+                                   {0, 1, 0}},
+                      FlatFaceCase{"PlateOffTheOrigin",
+                                   [](GameObject& g) {
+                                       g.transform().SetPosition({812.5f, -3.25f, 1430.75f});
+                                       g.AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+                                   },
+                                   {812.9f, -2.75f, 1431.1f},
+                                   {0, 1, 0}},
+                      FlatFaceCase{
+                          "TiltedPlate",
+                          [](GameObject& g) {
+                              g.transform().SetRotation(math::Euler(17, 33, 0));
+                              g.AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+                          },
+                          Vector3(0, 0, 10) + math::Euler(17, 33, 0) * Vector3(0.2f, 0.5f, -0.4f),
+                          math::Euler(17, 33, 0) * Vector3(0, 1, 0)},
+                      FlatFaceCase{"ScaledBoxSide",
+                                   [](GameObject& g) {
+                                       g.transform().SetLocalScale({3, 0.5f, 2});
+                                       g.AddComponent<BoxCollider>()->SetSize({2, 8, 4});
+                                   },
+                                   {3, 0.2f, 10.3f},
+                                   {1, 0, 0}},
+                      FlatFaceCase{"BoxOnAKinematicBody",
+                                   [](GameObject& g) {
+                                       g.transform().SetRotation(math::Euler(0, 25, 0));
+                                       g.AddComponent<Rigidbody>()->SetIsKinematic(true);
+                                       g.AddComponent<BoxCollider>()->SetSize({6, 6, 6});
+                                   },
+                                   Vector3(0, 0, 10) + math::Euler(0, 25, 0) * Vector3(0, 0, -3),
+                                   math::Euler(0, 25, 0) * Vector3(0, 0, -1)},
+                      FlatFaceCase{"MeshPlane",
+                                   [](GameObject& g) {
+                                       g.transform().SetRotation(math::Euler(-90, 0, 0));
+                                       g.transform().SetLocalScale({10, 10, 10});
+                                       g.AddComponent<MeshCollider>()->SetSharedMesh(Quad());
+                                   },
+                                   {0.2f, 0, 10.1f},
+                                   {0, 1, 0}},
+                      FlatFaceCase{"TiltedMeshPlane",
+                                   [](GameObject& g) {
+                                       g.transform().SetRotation(math::Euler(-70, 40, 0));
+                                       g.transform().SetLocalScale({10, 10, 10});
+                                       g.AddComponent<MeshCollider>()->SetSharedMesh(Quad());
+                                   },
+                                   {0, 0, 10},
+                                   math::Euler(-70, 40, 0) * Vector3(0, 0, -1)},
+                      FlatFaceCase{"FlatTerrain",
+                                   [](GameObject& g) {
+                                       g.transform().SetPosition({-640, 12.5f, -630});
+                                       g.AddComponent<TerrainCollider>()->SetHeights(
+                                           4, 4, 500.0f, std::vector<float>(16, 3.0f));
+                                   },
+                                   {0.3f, 15.5f, 10.2f},
+                                   {0, 1, 0}},
+                      FlatTerrainSlope()),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physics_test

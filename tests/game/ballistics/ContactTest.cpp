@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "game/ballistics/BallisticSurface.h"
 #include "game/ballistics/BulletFlight.h"
 #include "game/bullettime/BulletTimeTarget.h"
@@ -95,7 +98,8 @@ TEST_P(PenetrationTest, EachStartedHalfMetreCostsOneEnergyShare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, PenetrationTest,
-                         ::testing::Values(WallCase{0.3f, 1}, WallCase{1.2f, 3}));
+                         ::testing::Values(WallCase{0.3f, 1}, WallCase{0.5f, 1}, WallCase{1.0f, 2},
+                                           WallCase{1.2f, 3}));
 
 TEST_F(ContactTest, BulletLeftWithTooLittleEnergyStopsSilentlyInside) {
     Penetrable(Wall("Bank", 50, 1.2f), 0.9999f);
@@ -278,6 +282,131 @@ TEST_F(LookAheadTest, InactiveTargetIsNoBulletTimeTarget) {
     FireWithBulletTime();
     EXPECT_FALSE(system->BulletTimeRunning());
 }
+
+// A wall met a given distance into the first 8 m step: the step's time is cut to the share of
+// the ray flown, measured before the ricochet backs the bullet out of the wall.
+class StepShareTest : public ContactTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(StepShareTest, ContactStepLastsTheShareOfTheRayFlown) {
+    const float into = GetParam();
+    auto* surface = Wall("Plate", into, 1)->AddComponent<BallisticSurface>();
+    surface->m_penetrationEnabled = false;
+    auto bullet = PlainBullet();
+    system->ActivateBullet(bullet);
+    BulletFlight flight(*system, bullet, nullptr, nullptr, false);
+    ASSERT_TRUE(flight.BeginStep());
+    flight.Advance();
+    ASSERT_EQ(flight.hitType, PointHitType::Ricochet);
+    const float rayLength = 8.0f;  // 800 m/s over 0.01 s, gravity aside
+    EXPECT_NEAR(flight.stepTime / BulletProperties::DEFAULT_STEPTIME, into / rayLength, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(IntoTheStep, StepShareTest, ::testing::Values(0.05f, 4.0f, 7.95f));
+
+struct RicochetDeflectionCase {
+    const char* name;
+    float towardsShooter;  // degrees the plate's top face is turned towards the muzzle
+    float range;           // authored deflection, degrees
+    bool veersSideways;
+};
+
+class RicochetDeflectionTest : public ContactTest,
+                               public ::testing::WithParamInterface<RicochetDeflectionCase> {};
+
+// Only a plate that faces the shooter has a side axis; on a level plate the deflection keeps
+// the bullet in its plane of fire, however the plate's normal is rounded.
+TEST_P(RicochetDeflectionTest, SideAxisComesFromThePlateNormal) {
+    const RicochetDeflectionCase& c = GetParam();
+    auto* plate = game::testing::AddBox("Plate", Vector3(0, -1.5f, 30), Vector3(20, 1, 60));
+    plate->transform().SetRotation(engine::math::Euler(-c.towardsShooter, 0, 0));
+    auto* surface = plate->AddComponent<BallisticSurface>();
+    surface->m_penetrationEnabled = false;
+    surface->m_ricochetDeflectionAngles = {c.range, c.range};
+    game::testing::AddBox("Backstop", Vector3(0, 0, 90), Vector3(400, 400, 1));
+    muzzle->transform().SetEulerAngles({5, 0, 0});
+    HitRecorder hits;
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        engine::Random::InitState(seed);
+        hits.any.clear();
+        auto bullet = PlainBullet();
+        bullet->m_lifeTime = 0.3f;
+        Fire(bullet);
+        StepUntilIdle();
+        ASSERT_FALSE(hits.any.empty());
+        EXPECT_EQ(hits.any.front()->m_hitType, PointHitType::Ricochet);
+        float sideways = 0.0f;
+        for (const BulletPointPtr& p : hits.any)
+            sideways = std::max(sideways, std::fabs(p->m_endPoint.x));
+        if (c.veersSideways)
+            EXPECT_GT(sideways, 0.5f) << "seed " << seed;
+        else
+            EXPECT_LT(sideways, 1e-3f) << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plates, RicochetDeflectionTest,
+                         ::testing::Values(RicochetDeflectionCase{"LevelWithoutRange", 0, 0, false},
+                                           RicochetDeflectionCase{"LevelWithRange", 0, 10, false},
+                                           RicochetDeflectionCase{"FacingWithoutRange", 10, 0,
+                                                                  false},
+                                           RicochetDeflectionCase{"FacingWithRange", 10, 10, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The exit turns the velocity by the authored amount on each axis, then keeps its speed.
+TEST_F(ContactTest, ExitDeflectsEachAxisByTheAuthoredAmount) {
+    auto* surface = Penetrable(Wall("Plank", 50, 0.3f));
+    surface->m_penetrationDeflectionAngles = {3, 3};
+    Wall("Backstop", 80, 1);
+    for (uint32_t seed : {5u, 6u, 7u}) {
+        engine::Random::InitState(seed);
+        HitRecorder hits;
+        Fire(PlainBullet());
+        StepUntilIdle();
+        ASSERT_GE(hits.any.size(), 2u);
+        ASSERT_EQ(hits.any[1]->m_hitType, PointHitType::PenetrationOut);
+        const Vector3 in = hits.any[0]->m_velocity;
+        const Vector3 out = hits.any[1]->m_velocity;
+        // Gravity of the exit step comes first; the turn is then scaled back to the speed.
+        const Vector3 before = in + Vector3(0, -9.81f * BulletProperties::DEFAULT_STEPTIME, 0);
+        const Vector3 turned = out / glm::length(out) * glm::length(before) - before;
+        EXPECT_NEAR(std::fabs(turned.x), 3.0f, 0.05f) << "seed " << seed;
+        EXPECT_NEAR(std::fabs(turned.y), 3.0f, 0.05f) << "seed " << seed;
+        EXPECT_NEAR(std::fabs(turned.z), 0.0f, 0.05f) << "z is lost to the speed clamp";
+    }
+}
+
+struct PacingCase {
+    const char* name;
+    float timeScale;
+    double realSeconds;
+    bool arrives;
+};
+
+class FlightPacingTest : public ContactTest, public ::testing::WithParamInterface<PacingCase> {};
+
+// A wall 76 m out is ten 8 m steps, 0.1 s of game time: a hundredfold slower in bullet time,
+// not at all while the game is paused.
+TEST_P(FlightPacingTest, StepsWaitInGameTime) {
+    const PacingCase& c = GetParam();
+    Wall("Wall", 76, 1);
+    HitRecorder hits;
+    engine::Time::SetTimeScale(c.timeScale);
+    Fire(PlainBullet());
+    world.StepSeconds(c.realSeconds);
+    EXPECT_EQ(!hits.any.empty(), c.arrives);
+    engine::Time::SetTimeScale(1.0f);
+    StepUntilIdle();
+    ASSERT_EQ(hits.any.size(), 1u) << "the flight goes on once time runs again";
+    EXPECT_NEAR(hits.any[0]->m_endPoint.z, 76.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TimeScales, FlightPacingTest,
+    ::testing::Values(PacingCase{"FullSpeedArrives", 1.0f, 0.25, true},
+                      PacingCase{"BulletTimeIsStillShortOfIt", 0.01f, 5.0, false},
+                      PacingCase{"BulletTimeArrivesInAHundredTimesAsLong", 0.01f, 15.0, true},
+                      PacingCase{"PausedNeverMoves", 0.0f, 30.0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

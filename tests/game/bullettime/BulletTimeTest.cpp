@@ -203,5 +203,27 @@ TEST_F(ReplayTest, ShotsDuringTheReplayAreDropped) {
     EXPECT_EQ(world.engine().routines().Count(), routines);
 }
 
+TEST_F(ReplayTest, SceneChangeDuringTheReplayGivesTheWorldItsSpeedBack) {
+    StartReplay();
+    world.Step(1.0 / 60.0, 3);
+    ASSERT_FLOAT_EQ(Time::timeScale(), S::BT_GENERALTIMESCALE);
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [{"name": "Next"}]})", "Next"));
+    world.Step();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+}
+
+TEST_F(ReplayTest, DestroyingTheSystemAfterTheReplayLeavesTimeAlone) {
+    system->BulletTimeSkipPoint = true;
+    StartReplay();
+    world.StepSeconds(2.1);
+    ASSERT_EQ(events.back(), "Ended");
+    Time::SetTimeScale(0.5f);  // the game's own slow motion, not the replay's
+    engine::Destroy(systemObject);
+    world.Step();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+    Time::SetTimeScale(1.0f);
+}
+
 }  // namespace
 }  // namespace game
