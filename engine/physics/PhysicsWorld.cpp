@@ -7,6 +7,7 @@
 #include "engine/physics/BulletGlue.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactEvents.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    while (!joints_.empty()) Remove(*joints_.back());
     while (!colliders_.items.empty()) Remove(*colliders_.items.back());
     while (!bodies_.items.empty()) Remove(*bodies_.items.back());
     gCurrent = {};
@@ -92,10 +94,14 @@ void PhysicsWorld::Add(Rigidbody& body) {
         if (c->world_ == this && !c->isCharacter() && c->attached_ != &body &&
             NearestBody(*c) == &body)
             Replace(*c);
+    for (Joint* joint : joints_) joint->Connect();
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
     if (body.world_ != this) return;
+    // A constraint must leave before either of its bodies.
+    for (Joint* joint : joints_)
+        if (joint->Uses(body)) joint->Disconnect();
     std::vector<Collider*> released = body.children_;
     released.insert(released.end(), body.triggers_.begin(), body.triggers_.end());
     for (Collider* c : released) Unplace(*c);
@@ -103,6 +109,20 @@ void PhysicsWorld::Remove(Rigidbody& body) {
     bodies_.Remove(body);
     body.world_ = nullptr;
     for (Collider* c : released) Place(*c);
+}
+
+void PhysicsWorld::Add(Joint& joint) {
+    if (joint.world_) return;
+    joint.world_ = this;
+    joints_.push_back(&joint);
+    joint.Connect();
+}
+
+void PhysicsWorld::Remove(Joint& joint) {
+    if (joint.world_ != this) return;
+    joint.Disconnect();
+    std::erase(joints_, &joint);
+    joint.world_ = nullptr;
 }
 
 Rigidbody* PhysicsWorld::NearestBody(const Collider& collider) const {

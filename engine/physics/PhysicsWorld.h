@@ -16,6 +16,7 @@ class btDiscreteDynamicsWorld;
 namespace engine {
 
 class Collider;
+class Joint;
 class Rigidbody;
 class ContactEvents;
 
@@ -53,6 +54,8 @@ public:
     void Remove(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
     // Builds the collider's shape again after a change of its size or trigger flag.
     void Replace(Collider& collider);
 
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<ContactEvents> contacts_;
     Registry<Collider> colliders_;
     Registry<Rigidbody> bodies_;
+    std::vector<Joint*> joints_;
     std::vector<Collider*> movedColliders_;
     std::vector<Rigidbody*> movedBodies_;
     Vector3 gravity_{0, -9.81f, 0};

@@ -71,6 +71,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class ContactEvents;
+    friend class Joint;
     friend Collider* ColliderOf(const btCollisionObject& object, int child);
 
     bool JoinForPush();
