@@ -22,6 +22,12 @@ void Joint::OnDisable() {
     if (world_) world_->Remove(*this);
 }
 
+void Joint::SetConnectedBody(Ref<Rigidbody> body) {
+    connectedBody_ = body;
+    Disconnect();
+    Connect();
+}
+
 void Joint::Rebuild() {
     if (!constraint_) return;
     Disconnect();
@@ -35,9 +41,9 @@ bool Joint::Uses(const Rigidbody& body) const {
 void Joint::Connect() {
     if (constraint_ || !world_) return;
     Rigidbody* own = GetComponent<Rigidbody>();
-    Rigidbody* other = connectedBody.get();
+    Rigidbody* other = connectedBody_.get();
     // A connected body that is gone leaves the joint broken, not fixed to the world.
-    if (connectedBody.id() && !other) return;
+    if (connectedBody_.id() && !other) return;
     if (!own || !own->body_ || (other && !other->body_) || own == other) return;
     btRigidBody& ownBody = *own->body_;
     btRigidBody& otherBody = other ? *other->body_ : btTypedConstraint::getFixedBody();
@@ -65,7 +71,7 @@ void Joint::Disconnect() {
 
 LONGSHOT_REGISTER_TYPE(Joint) {
     type.Base<Component>();
-    type.Field("connectedBody", &Joint::connectedBody);
+    type.Setter("connectedBody", &Joint::SetConnectedBody);
     type.Field("anchor", &Joint::anchor);
     type.Field("axis", &Joint::axis);
     type.Field("enableCollision", &Joint::enableCollision);

@@ -13,17 +13,19 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody;
 
-// A constraint between the rigid body on its object and `connectedBody` (the world when none),
-// at `anchor` in the object's local space, turning about `axis` (also local). It holds while
-// both bodies are in the world and is taken down when either leaves; the bodies' relative pose
-// when it is made is its rest pose. Collisions between the two bodies are off unless
-// `enableCollision` is set.
+// A constraint between the rigid body on its object and the connected body (the world when
+// none), at `anchor` in the object's local space, turning about `axis` (also local). It holds
+// while both bodies are in the world and is taken down when either leaves; the bodies' relative
+// pose when it is made is its rest pose, and `anchor` and `axis` are read then. Collisions
+// between the two bodies are off unless `enableCollision` is set.
 class Joint : public Component {
 public:
     Joint();
     ~Joint() override;
 
-    Ref<Rigidbody> connectedBody;
+    Rigidbody* connectedBody() const { return connectedBody_.get(); }
+    // Makes the constraint again, to the new body.
+    void SetConnectedBody(Ref<Rigidbody> body);
     Vector3 anchor{0};
     Vector3 axis{1, 0, 0};
     bool enableCollision = false;
@@ -50,6 +52,7 @@ private:
     void Disconnect();
     bool Uses(const Rigidbody& body) const;
 
+    Ref<Rigidbody> connectedBody_;
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btTypedConstraint> constraint_;
     const Rigidbody* own_ = nullptr;

@@ -67,7 +67,7 @@ TEST_F(JointTest, AHingeTurnsOnlyAboutItsAxisWithinItsLimits) {
     upper->SetIsKinematic(true);
     Rigidbody* lower = Bar("Shin", {0, 4, 0});
     auto* knee = lower->gameObject().AddComponent<HingeJoint>();
-    knee->connectedBody = upper;
+    knee->SetConnectedBody(upper);
     knee->anchor = {0, 0.5f, 0};
     knee->axis = {1, 0, 0};
     knee->SetLimits(-30, 0);
@@ -90,7 +90,7 @@ TEST_F(JointTest, ABodyLeavingTakesItsJointDownAndComingBackRestoresIt) {
     parent->SetIsKinematic(true);
     Rigidbody* child = Bar("Child", {0, 4, 0});
     auto* joint = child->gameObject().AddComponent<CharacterJoint>();
-    joint->connectedBody = parent;
+    joint->SetConnectedBody(parent);
     joint->anchor = {0, 0.5f, 0};
     ASSERT_TRUE(joint->connected());
 
@@ -111,7 +111,7 @@ TEST_F(JointTest, DestroyingEitherEndIsSafe) {
     Rigidbody* parent = Bar("Parent", {0, 5, 0});
     Rigidbody* child = Bar("Child", {0, 4, 0});
     auto* joint = child->gameObject().AddComponent<HingeJoint>();
-    joint->connectedBody = parent;
+    joint->SetConnectedBody(parent);
     ASSERT_TRUE(joint->connected());
     Destroy(&parent->gameObject());
     Step(3);
@@ -120,7 +120,7 @@ TEST_F(JointTest, DestroyingEitherEndIsSafe) {
     Rigidbody* other = Bar("Other", {3, 4, 0});
     EXPECT_FALSE(joint->connected());
     auto* second = other->gameObject().AddComponent<CharacterJoint>();
-    second->connectedBody = child;
+    second->SetConnectedBody(child);
     ASSERT_TRUE(second->connected());
     Destroy(&child->gameObject());
     Step(3);

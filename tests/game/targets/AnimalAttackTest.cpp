@@ -57,12 +57,17 @@ protected:
 TEST_F(ChargeTest, TheFirstHitSendsTheAnimalAtThePlayerOverTheNavmesh) {
     RaiseHit(&deer.body->transform());
     ASSERT_TRUE(attack->enabled());
-    for (int i = 0; i < 60 * 10 && !attack->attackOnce; ++i) world.Step();
-    EXPECT_TRUE(attack->attackOnce);
+    world.StepSeconds(1.0);
     EXPECT_FALSE(wander->enabled());
     EXPECT_TRUE(agent->enabled());
+    world.StepSeconds(6.0);
     const Vector3 at = deer.root->transform().position();
     EXPECT_LT(glm::length(engine::Vector2(at.x - 60, at.z - 60)), 2.5f);
+    EXPECT_GT(glm::length(engine::Vector2(at.x - 20, at.z - 20)), 50.0f);
+    // It stopped short of the player; the player stepping up to it meets its attack.
+    level.player->transform().SetPosition(at + Vector3(1, 0, 0));
+    world.Step(1.0 / 60, 5);
+    EXPECT_TRUE(attack->attackOnce);
 }
 
 struct RangeCase {
@@ -77,12 +82,12 @@ class RangeTest : public ChargeTest, public ::testing::WithParamInterface<RangeC
 TEST_P(RangeTest, TheCheckSwitchesByDistance) {
     const RangeCase c = GetParam();
     attack->range = c.range;
-    attack->isPlayerDead = c.playerDead;
     // Both switches on, so "unchanged" shows as the two staying as they were.
     agent->SetEnabled(true);
     wander->SetEnabled(true);
     attack->SetEnabled(true);
     world.Step(1.0 / 60, 4);  // the count starts again; the next frame checks
+    attack->isPlayerDead = c.playerDead;
     level.player->transform().SetPosition(deer.root->transform().position() + Vector3(0, 0, 30));
     world.Step(1.0 / 60, 5);
     EXPECT_FLOAT_EQ(attack->dist, 30.0f);

@@ -30,11 +30,11 @@ protected:
         thigh = Part("Thigh", pelvis->transform(), {0, -0.45f, 0}, {0.15f, 0.6f, 0.15f});
         shin = Part("Shin", thigh->transform(), {0, -0.6f, 0}, {0.12f, 0.6f, 0.12f});
         auto* hip = thigh->AddComponent<engine::CharacterJoint>();
-        hip->connectedBody = pelvis->GetComponent<engine::Rigidbody>();
+        hip->SetConnectedBody(pelvis->GetComponent<engine::Rigidbody>());
         hip->anchor = {0, 0.3f, 0};
         hip->axis = {0, -1, 0};
         auto* knee = shin->AddComponent<engine::HingeJoint>();
-        knee->connectedBody = thigh->GetComponent<engine::Rigidbody>();
+        knee->SetConnectedBody(thigh->GetComponent<engine::Rigidbody>());
         knee->anchor = {0, 0.3f, 0};
         knee->SetLimits(0, 120);
         enemy = root->AddComponent<DemoEnemy>();

@@ -136,8 +136,9 @@ protected:
         soldier->transform().SetPosition({3, 0, 40});
         head = world.Create("Head");
         head->transform().SetParent(&soldier->transform(), false);
-        damage = soldier->AddComponent<DamageManager>();
+        // The zone hears a hit before the model does, so the model learns which part it was.
         hitBody = head->AddComponent<HitBody>();
+        damage = soldier->AddComponent<DamageManager>();
         ground = world.Create("Ground");
         world.Step();
     }
