@@ -50,8 +50,10 @@ void Joint::Connect() {
     const Vector3 worldAxis = math::Normalized(transform().TransformDirection(axis));
     const Pose jointPose{transform().TransformPoint(anchor),
                          math::FromToRotation(math::Right, worldAxis)};
-    const Pose ownPose = FromBt(ownBody.getWorldTransform());
-    const Pose otherPose = other ? FromBt(otherBody.getWorldTransform()) : Pose{};
+    // Bodies stand where their transforms are, which Bullet learns only at the next sync.
+    const Pose ownPose{own->transform().position(), own->transform().rotation()};
+    const Pose otherPose =
+        other ? Pose{other->transform().position(), other->transform().rotation()} : Pose{};
     constraint_ = Build(ownBody, otherBody, ToBt(Inverse(ownPose) * jointPose),
                         ToBt(Inverse(otherPose) * jointPose));
     if (!constraint_) return;

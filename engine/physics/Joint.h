@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Rigidbody.h"
 
 class btRigidBody;
 class btTransform;
@@ -11,12 +12,12 @@ class btTypedConstraint;
 namespace engine {
 
 class PhysicsWorld;
-class Rigidbody;
 
 // A constraint between the rigid body on its object and the connected body (the world when
 // none), at `anchor` in the object's local space, turning about `axis` (also local). It holds
-// while both bodies are in the world and is taken down when either leaves; the bodies' relative
-// pose when it is made is its rest pose, and `anchor` and `axis` are read then. Collisions
+// while both bodies are in the world and is taken down when either leaves. It is made again when
+// either body turns kinematic or dynamic; the bodies' relative pose when it is made is its rest
+// pose, and `anchor` and `axis` are read then. Collisions
 // between the two bodies are off unless `enableCollision` is set.
 class Joint : public Component {
 public:

@@ -125,6 +125,14 @@ void PhysicsWorld::Remove(Joint& joint) {
     joint.world_ = nullptr;
 }
 
+void PhysicsWorld::ReconnectJoints(Rigidbody& body) {
+    for (Joint* joint : joints_) {
+        if (!joint->Uses(body)) continue;
+        joint->Disconnect();
+        joint->Connect();
+    }
+}
+
 Rigidbody* PhysicsWorld::NearestBody(const Collider& collider) const {
     for (Transform* t = &collider.transform(); t; t = t->parent())
         if (Rigidbody* body = t->gameObject().GetComponent<Rigidbody>();

@@ -56,6 +56,9 @@ public:
     void Remove(Rigidbody& body);
     void Add(Joint& joint);
     void Remove(Joint& joint);
+    // Makes the body's constraints again: Bullet's solver keeps a body's old motion type in a
+    // constraint made before the body changed it.
+    void ReconnectJoints(Rigidbody& body);
     // Builds the collider's shape again after a change of its size or trigger flag.
     void Replace(Collider& collider);
 

@@ -87,6 +87,7 @@ void Rigidbody::Reinsert() {
     ApplyMotionType();
     world_->bullet().addRigidBody(body_.get(), filterGroup(), group::MaskOf(filterGroup()));
     ApplyGravity(world_->gravity());
+    world_->ReconnectJoints(*this);
 }
 
 void Rigidbody::ApplyMotionType() {

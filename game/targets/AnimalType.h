@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/EnumNames.h"
 
 namespace game {
 

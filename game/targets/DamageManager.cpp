@@ -10,16 +10,12 @@
 
 namespace game {
 
-void DamageManager::OnEnable() {
-    hits_ = SniperAndBallisticsSystem::EAnyHit.Subscribe(
-        [this](const BulletPointPtr& point) { OnAnyHit(*point); });
+void DamageManager::Awake() {
+    ListenWhileEnabled(SniperAndBallisticsSystem::EAnyHit, &DamageManager::OnAnyHit);
 }
 
-void DamageManager::OnDisable() {
-    hits_.Reset();
-}
-
-void DamageManager::OnAnyHit(const BulletPoint& point) {
+void DamageManager::OnAnyHit(const BulletPointPtr& hit) {
+    const BulletPoint& point = *hit;
     // Only a hit on this object or its parts hurts it, not a shot into the ground.
     if (!HitWithin(point, transform())) return;
     engine::Log::Info(HitReport(point));

@@ -2,7 +2,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "game/ballistics/BulletPoint.h"
@@ -26,16 +25,14 @@ public:
     virtual bool ApplyDamage(int damage, engine::Vector3 velocity, engine::GameObject* hit,
                              float distance);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void Update() override;
 
-    void OnAnyHit(const BulletPoint& point);
+    void OnAnyHit(const BulletPointPtr& point);
     void Dead(int suffix);
     void CopyTransformsRecurse(engine::Transform& source, engine::GameObject& copy);
 
 private:
-    engine::Subscription hits_;
 };
 
 }  // namespace game

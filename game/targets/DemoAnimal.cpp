@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/ballistics/SniperAndBallisticsSystem.h"
@@ -28,6 +29,7 @@ std::vector<engine::Ref<T>> RefsInChildren(const engine::GameObject& object) {
 }  // namespace
 
 void DemoAnimal::Awake() {
+    ListenWhileEnabled(SniperAndBallisticsSystem::EAnyHit, &DemoAnimal::OnAnyHit);
     if (!m_animator) m_animator = GetComponentInChildren<engine::Animation>(true);
     m_ragdollBodies = RefsInChildren<engine::Rigidbody>(gameObject());
     m_colliders = RefsInChildren<engine::Collider>(gameObject());
@@ -36,20 +38,12 @@ void DemoAnimal::Awake() {
     SetColliders(true);
 }
 
-void DemoAnimal::OnEnable() {
-    hits_ = SniperAndBallisticsSystem::EAnyHit.Subscribe(
-        [this](const BulletPointPtr& point) { OnAnyHit(*point); });
-}
-
-void DemoAnimal::OnDisable() {
-    hits_.Reset();
-}
-
 void DemoAnimal::Start() {
     LevelLink::WriteTargetText(0);
 }
 
-void DemoAnimal::OnAnyHit(const BulletPoint& point) {
+void DemoAnimal::OnAnyHit(const BulletPointPtr& hit) {
+    const BulletPoint& point = *hit;
     if (m_isDead) return;
     for (const auto& body : m_ragdollBodies) {
         // Every hit the living animal hears, wherever it landed, startles it.
@@ -88,7 +82,6 @@ void DemoAnimal::Retire() {
     if (auto* wander = GetComponent<EnemyController>()) engine::Destroy(wander);
     if (auto* hide = GetComponent<disableObject>()) hide->SetEnabled(true);
     deathHandled_ = true;
-    hits_.Reset();
     engine::Destroy(this);
 }
 
@@ -117,6 +110,10 @@ void DemoAnimal::RestorePose() {
     WritePose(m_transformStamps);
     if (m_animator) m_animator->SetEnabled(true);
     m_isDead = false;
+}
+
+LONGSHOT_STATIC_RESET(DemoAnimal) {
+    DemoAnimal::count = 0;
 }
 
 LONGSHOT_REGISTER_TYPE(DemoAnimal) {

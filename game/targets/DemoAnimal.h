@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
-#include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ballistics/BulletPoint.h"
@@ -27,11 +26,9 @@ public:
     int health = 100;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
 
-    void OnAnyHit(const BulletPoint& point);
+    void OnAnyHit(const BulletPointPtr& point);
     void Dead();
     void RagdollBodiesIsKinematic(bool isKinematic);
     void SetColliders(bool enabled);
@@ -45,7 +42,6 @@ private:
     static int LivingAnimals();
     void Retire();
 
-    engine::Subscription hits_;
     bool deathHandled_ = false;
 };
 

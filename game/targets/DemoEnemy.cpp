@@ -14,6 +14,7 @@ constexpr float kStandUpDelay = 4.0f;  // seconds of game time
 }  // namespace
 
 void DemoEnemy::Awake() {
+    ListenWhileEnabled(SniperAndBallisticsSystem::EAnyHit, &DemoEnemy::OnAnyHit);
     for (auto* body : gameObject().GetComponentsInChildren<engine::Rigidbody>(true))
         m_ragdollBodies.emplace_back(body);
     for (auto* target : gameObject().GetComponentsInChildren<BulletTimeTarget>(true))
@@ -22,13 +23,7 @@ void DemoEnemy::Awake() {
     RagdollBodiesIsKinematic(true);
 }
 
-void DemoEnemy::OnEnable() {
-    hits_ = SniperAndBallisticsSystem::EAnyHit.Subscribe(
-        [this](const BulletPointPtr& point) { OnAnyHit(*point); });
-}
-
 void DemoEnemy::OnDisable() {
-    hits_.Reset();
     CancelInvoke();
     RestorePose();
 }
@@ -39,7 +34,8 @@ bool DemoEnemy::IsOwnBody(const engine::Transform* hit) const {
     return false;
 }
 
-void DemoEnemy::OnAnyHit(const BulletPoint& point) {
+void DemoEnemy::OnAnyHit(const BulletPointPtr& hit) {
+    const BulletPoint& point = *hit;
     if (m_isDead || !IsOwnBody(point.m_hitTransform.get())) return;
     RagdollBodiesIsKinematic(false);
     BulletTimeTargetsActivation(false);

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Event.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ballistics/BulletPoint.h"
 #include "game/bullettime/BulletTimeTarget.h"
@@ -23,10 +22,9 @@ public:
     bool m_isDead = false;
 
     void Awake() override;
-    void OnEnable() override;
     void OnDisable() override;
 
-    void OnAnyHit(const BulletPoint& point);
+    void OnAnyHit(const BulletPointPtr& point);
     void RagdollBodiesIsKinematic(bool isKinematic);
     void BulletTimeTargetsActivation(bool activate);
     void SaveCurrentPose();
@@ -34,8 +32,6 @@ public:
 
 private:
     bool IsOwnBody(const engine::Transform* hit) const;
-
-    engine::Subscription hits_;
 };
 
 }  // namespace game

@@ -8,13 +8,8 @@
 
 namespace game {
 
-void HitBody::OnEnable() {
-    hits_ = SniperAndBallisticsSystem::EAnyHit.Subscribe(
-        [this](const BulletPointPtr& point) { OnAnyHit(*point); });
-}
-
-void HitBody::OnDisable() {
-    hits_.Reset();
+void HitBody::Awake() {
+    ListenWhileEnabled(SniperAndBallisticsSystem::EAnyHit, &HitBody::OnAnyHit);
 }
 
 void HitBody::Start() {
@@ -22,7 +17,8 @@ void HitBody::Start() {
         damageManager = transform().root().gameObject().GetComponentInChildren<DamageManager>();
 }
 
-void HitBody::OnAnyHit(const BulletPoint& point) {
+void HitBody::OnAnyHit(const BulletPointPtr& hit) {
+    const BulletPoint& point = *hit;
     // Only a hit on this zone counts, not every hit in the scene.
     if (!HitWithin(point, transform())) return;
     engine::Log::Info(HitReport(point));

@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/core/Event.h"
 #include "game/ballistics/BulletPoint.h"
 #include "game/ballistics/ObjectPooler.h"
 #include "game/targets/DamageManager.h"
@@ -12,14 +11,12 @@ public:
     engine::Ref<DamageManager> damageManager;
     engine::Ref<ObjectPooler> defaultHitPooler;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void Start() override;
 
-    void OnAnyHit(const BulletPoint& point);
+    void OnAnyHit(const BulletPointPtr& point);
 
 private:
-    engine::Subscription hits_;
 };
 
 }  // namespace game

@@ -8,16 +8,12 @@
 
 namespace game {
 
-void HitListenerApplyForce::OnEnable() {
-    hits_ = SniperAndBallisticsSystem::EAnyHit.Subscribe(
-        [this](const BulletPointPtr& point) { OnAnyHit(*point); });
+void HitListenerApplyForce::Awake() {
+    ListenWhileEnabled(SniperAndBallisticsSystem::EAnyHit, &HitListenerApplyForce::OnAnyHit);
 }
 
-void HitListenerApplyForce::OnDisable() {
-    hits_.Reset();
-}
-
-void HitListenerApplyForce::OnAnyHit(const BulletPoint& point) {
+void HitListenerApplyForce::OnAnyHit(const BulletPointPtr& hit) {
+    const BulletPoint& point = *hit;
     if (!point.m_hitTransform) return;
     auto* body = point.m_hitTransform->gameObject().GetComponent<engine::Rigidbody>();
     if (!body) return;

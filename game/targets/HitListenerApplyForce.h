@@ -2,7 +2,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ballistics/BulletPoint.h"
 
@@ -15,14 +14,12 @@ public:
     float m_addForceMultiplier = 2.0f;
     std::vector<std::pair<engine::Ref<engine::Rigidbody>, engine::Vector3>> m_rigidbodies;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void LateUpdate() override;
 
-    void OnAnyHit(const BulletPoint& point);
+    void OnAnyHit(const BulletPointPtr& point);
 
 private:
-    engine::Subscription hits_;
 };
 
 }  // namespace game

@@ -9,15 +9,6 @@
 
 namespace game {
 
-void HitListenerSpawnParticle::OnEnable() {
-    hits_ = SniperAndBallisticsSystem::EAnyHit.Subscribe(
-        [this](const BulletPointPtr& point) { OnAnyHit(*point); });
-}
-
-void HitListenerSpawnParticle::OnDisable() {
-    hits_.Reset();
-}
-
 ObjectPooler* HitListenerSpawnParticle::PoolFor(const engine::Transform* hit, bool& metal) const {
     metal = false;
     if (!hit) return m_defaultHitPooler.get();
@@ -31,7 +22,12 @@ ObjectPooler* HitListenerSpawnParticle::PoolFor(const engine::Transform* hit, bo
     return m_defaultHitPooler.get();
 }
 
-void HitListenerSpawnParticle::OnAnyHit(const BulletPoint& point) {
+void HitListenerSpawnParticle::Awake() {
+    ListenWhileEnabled(SniperAndBallisticsSystem::EAnyHit, &HitListenerSpawnParticle::OnAnyHit);
+}
+
+void HitListenerSpawnParticle::OnAnyHit(const BulletPointPtr& record) {
+    const BulletPoint& point = *record;
     bool metal = false;
     engine::Transform* hit = point.m_hitTransform.get();
     ObjectPooler* pool = PoolFor(hit, metal);

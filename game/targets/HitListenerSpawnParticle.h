@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/core/Event.h"
 #include "game/ballistics/BulletPoint.h"
 #include "game/ballistics/ObjectPooler.h"
 
@@ -13,15 +12,12 @@ public:
     engine::Ref<ObjectPooler> m_bodyHitPooler;
     engine::Ref<ObjectPooler> m_woodHitPooler;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
 
-    void OnAnyHit(const BulletPoint& point);
+    void OnAnyHit(const BulletPointPtr& point);
 
 private:
     ObjectPooler* PoolFor(const engine::Transform* hit, bool& metal) const;
-
-    engine::Subscription hits_;
 };
 
 }  // namespace game

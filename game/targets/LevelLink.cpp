@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 
 namespace game {
 
@@ -38,6 +39,10 @@ void LevelLink::Unbind() {
     quota = {};
     levelCompl = {};
     levelFail = {};
+}
+
+LONGSHOT_STATIC_RESET(LevelLink) {
+    LevelLink::Unbind();
 }
 
 std::string ShortestDecimal(float value) {

@@ -141,9 +141,11 @@ TEST_F(JointTest, AKinematicBodyOnAJointFollowsItsTransformAndFallsWhenReleased)
     bar->SetIsKinematic(true);
     auto* joint = bar->gameObject().AddComponent<CharacterJoint>();
     joint->anchor = {0, 0.5f, 0};
+    joint->axis = {0, -1, 0};
     Step(10);
     ExpectNear(bar->transform().position(), {0, 5, 0}, 1e-4f);
     bar->SetIsKinematic(false);
+    Step();
     bar->AddForce({2, 0, 0}, ForceMode::VelocityChange);
     Step(20);
     EXPECT_TRUE(joint->connected());
