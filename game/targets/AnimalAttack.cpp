@@ -1,13 +1,10 @@
 #include "game/targets/AnimalAttack.h"
 
-#include <array>
-#include <string>
-#include <utility>
-
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/targets/ClipPace.h"
 #include "game/targets/EnemyController.h"
 #include "game/targets/LevelLink.h"
 
@@ -17,29 +14,7 @@ namespace {
 
 constexpr int kCheckEvery = 5;
 
-// Run and attack clip of each species, in AnimalType order.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kClips{{
-    {"run", "4LegsClawsAttackR"},
-    {"run", "attack1"},
-    {"amble", "TuskComboAttack"},
-    {"run", "bite"},
-    {"run", "bite"},
-    {"run", "clawsAttackCombo"},
-    {"run", "2HitAttack"},
-    {"run", "hornAttack1"},
-    {"run", "standBite"},
-    {"galop", "getHit"},
-}};
-
 }  // namespace
-
-std::string_view AnimalAttack::RunClip(AnimalType type) {
-    return kClips.at(static_cast<size_t>(type)).first;
-}
-
-std::string_view AnimalAttack::AttackClip(AnimalType type) {
-    return kClips.at(static_cast<size_t>(type)).second;
-}
 
 void AnimalAttack::Start() {
     count = 0;
@@ -71,6 +46,8 @@ void AnimalAttack::Charge(const engine::GameObject& player) {
     agent->SetDestination(player.transform().position());
     if (dist > agent->stoppingDistance) {
         PlayRunAnimation();
+        if (auto* animation = GetComponentInChildren<engine::Animation>())
+            PaceClip(*animation, AnimalModel::RunClipName(animal), agent->speed);
     } else if (!attackOnce) {
         attackOnce = true;
         PlayAttackAnimation();
@@ -78,11 +55,11 @@ void AnimalAttack::Charge(const engine::GameObject& player) {
 }
 
 void AnimalAttack::PlayRunAnimation() {
-    PlayClip(RunClip(animal));
+    PlayClip(AnimalModel::RunClipName(animal));
 }
 
 void AnimalAttack::PlayAttackAnimation() {
-    PlayClip(AttackClip(animal));
+    PlayClip(AnimalModel::AttackClipName(animal));
 }
 
 void AnimalAttack::PlayClip(std::string_view clip) {

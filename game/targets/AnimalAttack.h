@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "game/targets/AnimalType.h"
+#include "game/targets/AnimalModel.h"
 
 namespace game {
 
@@ -23,9 +23,6 @@ public:
 
     void PlayRunAnimation();
     void PlayAttackAnimation();
-
-    static std::string_view RunClip(AnimalType type);
-    static std::string_view AttackClip(AnimalType type);
 
 private:
     void Wander();

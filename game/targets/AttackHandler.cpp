@@ -36,8 +36,7 @@ void AttackHandler::OnTriggerEnter(engine::Collider& other) {
 void AttackHandler::TakeHit() {
     if (anim) anim->Play("Hit");
     health -= kContactDamage;
-    if (auto* bar = LevelLink::healthBar ? LevelLink::healthBar() : nullptr)
-        bar->fillAmount = static_cast<float>(health) / 100.0f;
+    if (auto* bar = LevelLink::healthBar()) bar->fillAmount = static_cast<float>(health) / 100.0f;
 }
 
 void AttackHandler::Die(engine::Collider& other) {

@@ -6,7 +6,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/ballistics/SniperAndBallisticsSystem.h"
+#include "game/level/Game_Controller.h"
 #include "game/targets/AnimalAttack.h"
+#include "game/targets/AnimalModel.h"
 #include "game/targets/EnemyController.h"
 #include "game/targets/LevelLink.h"
 #include "game/targets/PoseStamps.h"
@@ -15,6 +17,10 @@
 namespace game {
 
 namespace {
+
+// The level setup starts the count again where it resets the level.
+const engine::HandlerId kCountReset = Game_Controller::ELevelStarted +=
+    [] { DemoAnimal::count = 0; };
 
 // A hit takes this many points: two of them kill an animal of 100.
 constexpr int kHitDamage = 51;
@@ -29,6 +35,8 @@ std::vector<engine::Ref<T>> RefsInChildren(const engine::GameObject& object) {
 }  // namespace
 
 void DemoAnimal::Awake() {
+    // The model's parts are the hit zones; they must exist before they are collected.
+    if (auto* model = GetComponent<AnimalModel>()) model->Build();
     ListenWhileEnabled(SniperAndBallisticsSystem::EAnyHit, &DemoAnimal::OnAnyHit);
     if (!m_animator) m_animator = GetComponentInChildren<engine::Animation>(true);
     m_ragdollBodies = RefsInChildren<engine::Rigidbody>(gameObject());

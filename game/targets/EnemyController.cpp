@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Physics.h"
+#include "game/targets/ClipPace.h"
 #include "game/targets/Nlerp.h"
 
 namespace game {
@@ -77,7 +78,9 @@ void EnemyController::Steer(float dt) {
 }
 
 void EnemyController::Play(const std::string& pose) {
-    if (AnimationObject) AnimationObject->CrossFade(pose, kFade);
+    if (!AnimationObject) return;
+    AnimationObject->CrossFade(pose, kFade);
+    PaceClip(*AnimationObject, pose, Speed);
 }
 
 bool EnemyController::GroundChecking() {

@@ -10,23 +10,23 @@
 namespace game {
 
 // How the targets reach the level they live in: the level setup's player, target counter,
-// quota and health bar, and the win and fail flows. An unbound hook means the scene has no
-// level; callers then log and skip that step.
+// quota and health bar, and the win and fail flows, through their registered instances. Tests
+// put stand-ins in the hooks; Reset puts the level's own back.
 struct LevelLink {
-    static inline std::function<engine::GameObject*()> player;
-    static inline std::function<engine::ui::Text*()> targetCount;
-    static inline std::function<engine::ui::Image*()> healthBar;
+    static std::function<engine::GameObject*()> player;
+    static std::function<engine::ui::Text*()> targetCount;
+    static std::function<engine::ui::Image*()> healthBar;
     // The current level's quota, as the counter shows it after " / ".
-    static inline std::function<std::optional<float>()> quota;
-    static inline std::function<void()> levelCompl;
-    static inline std::function<void()> levelFail;
+    static std::function<std::optional<float>()> quota;
+    static std::function<void()> levelCompl;
+    static std::function<void()> levelFail;
 
     static engine::GameObject* Player();
     // Writes "<kills> / <quota>" into the target counter; false when there is no level.
     static bool WriteTargetText(int kills);
     static void LevelCompl();
     static void LevelFail();
-    static void Unbind();
+    static void Reset();
 };
 
 // A number in its shortest decimal form: 5 prints "5", 2.5 prints "2.5".

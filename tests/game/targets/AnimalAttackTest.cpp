@@ -8,7 +8,9 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/ui/Image.h"
 #include "game/targets/AnimalAttack.h"
+#include "game/targets/AnimalModel.h"
 #include "game/targets/AttackHandler.h"
+#include "game/targets/DemoAnimal.h"
 #include "game/targets/EnemyController.h"
 #include "game/targets/LevelLink.h"
 #include "tests/game/targets/TargetsScene.h"
@@ -117,8 +119,8 @@ TEST(AnimalAttackClipsTest, EachSpeciesHasItsRunAndAttackClip) {
           Case{AnimalType::elephant, "amble", "TuskComboAttack"},
           Case{AnimalType::fox, "run", "bite"}, Case{AnimalType::wolf, "run", "standBite"},
           Case{AnimalType::zebra, "galop", "getHit"}}) {
-        EXPECT_EQ(AnimalAttack::RunClip(c.type), c.run);
-        EXPECT_EQ(AnimalAttack::AttackClip(c.type), c.attack);
+        EXPECT_EQ(AnimalModel::RunClipName(c.type), c.run);
+        EXPECT_EQ(AnimalModel::AttackClipName(c.type), c.attack);
     }
 }
 
@@ -187,6 +189,47 @@ TEST(EnemyControllerTest, DestinationsFallInTheRangePlusTwoToFour) {
         EXPECT_LE(wander->timethink, 10.0f);
     }
 }
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Walk speeds of the species, m/s.
+struct GaitCase {
+    AnimalType species;
+    float walk;
+};
+
+class GaitTest : public ::testing::TestWithParam<GaitCase> {};
+
+TEST_P(GaitTest, TheWalkClipPlaysAtTheSpeedItsStrideWasMadeFor) {
+    const GaitCase c = GetParam();
+    testing_support::TestWorld world;
+    world.Step();
+    engine::GameObject* animal = world.Create("Animal");
+    animal->SetActive(false);
+    animal->AddComponent<AnimalModel>()->species = c.species;
+    auto* animation = animal->AddComponent<engine::Animation>();
+    auto* wander = animal->AddComponent<EnemyController>();
+    wander->walkSpeed = c.walk;
+    wander->state = 0;
+    wander->timethink = 5;
+    animal->SetActive(true);
+    world.Step();
+    const auto* model = animal->GetComponent<AnimalModel>();
+    const float stride = model->ClipSpeed(wander->WalkPose);
+    ASSERT_GT(stride, 0.0f);
+    ASSERT_NE(animation->GetState(wander->WalkPose), nullptr);
+    EXPECT_NEAR(animation->GetState(wander->WalkPose)->speed(), c.walk / stride, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Species, GaitTest,
+                         ::testing::Values(GaitCase{AnimalType::bear, 1.2f},
+                                           GaitCase{AnimalType::elephant, 1.5f},
+                                           GaitCase{AnimalType::fox, 1.0f},
+                                           GaitCase{AnimalType::zebra, 1.4f}));
 
 }  // namespace
 }  // namespace game

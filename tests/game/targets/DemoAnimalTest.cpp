@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "game/level/Game_Controller.h"
 #include "game/targets/AnimalAttack.h"
 #include "game/targets/DemoAnimal.h"
 #include "game/targets/EnemyController.h"
@@ -71,6 +72,12 @@ TEST_F(DemoAnimalTest, StartShowsTheQuotaAndDeathsCountTowardIt) {
     for (int i = 0; i < 2; ++i) RaiseHit(&b.body->transform());
     EXPECT_EQ(level.counter->text, "2 / 2");
     EXPECT_EQ(level.wins, 1);
+}
+
+TEST_F(DemoAnimalTest, ALevelStartCountsAgainFromZero) {
+    DemoAnimal::count = 3;
+    Game_Controller::ELevelStarted();
+    EXPECT_EQ(DemoAnimal::count, 0);
 }
 
 TEST_F(DemoAnimalTest, TheLastOfTheGroupWinsWhateverTheQuotaShows) {

@@ -35,7 +35,7 @@ protected:
         LevelLink::player = [] { return engine::GameObject::Find("Player"); };
         world.Step(1.0 / 60.0, 3);
     }
-    void TearDown() override { LevelLink::Unbind(); }
+    void TearDown() override { LevelLink::Reset(); }
     Picture Shoot(const std::string& name) {
         return testing_support::Shoot(
             world, testing_support::RenderOutputFolder("longshot-targets-render-tests") / name);

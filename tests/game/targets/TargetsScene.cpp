@@ -22,7 +22,7 @@ LevelStub::LevelStub(float quota) : shownQuota(quota) {
 }
 
 LevelStub::~LevelStub() {
-    LevelLink::Unbind();
+    LevelLink::Reset();
 }
 
 CapsuleAnimal MakeCapsuleAnimal(const std::string& name, const engine::Vector3& at) {
