@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/KeyCode.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/ViewAim.h"
 #include "engine/store/PlayerPrefs.h"
 
@@ -352,13 +354,26 @@ std::string Aim(ScriptContext& c, engine::ViewAim& aim, const engine::Vector3& p
     return {};
 }
 
+// The middle of the object's colliders (its hit zones), or its position without any.
+engine::Vector3 CentreOf(const engine::GameObject& object) {
+    std::optional<engine::Bounds> all;
+    for (const engine::Collider* collider : object.GetComponentsInChildren<engine::Collider>()) {
+        if (!collider->enabled()) continue;
+        const engine::Bounds b = collider->bounds();
+        all = all ? engine::Bounds::FromMinMax(glm::min(all->min(), b.min()),
+                                               glm::max(all->max(), b.max()))
+                  : b;
+    }
+    return all ? all->center : object.transform().position();
+}
+
 std::string LookAtObject(ScriptContext& c, const std::string& target) {
     std::string problem;
     engine::GameObject* object = ScriptTargets::FindActive(target, problem);
     if (!object) return problem;
     engine::ViewAim* aim = engine::ViewAim::current();
     if (!aim) return kNoRig;
-    return Aim(c, *aim, object->transform().position());
+    return Aim(c, *aim, CentreOf(*object));
 }
 
 std::string LookAtNearest(ScriptContext& c, const std::string& tag) {
@@ -375,7 +390,7 @@ std::string LookAtNearest(ScriptContext& c, const std::string& tag) {
         }
     }
     if (!nearest) return "found no active object tagged " + Quoted(tag);
-    return Aim(c, *aim, nearest->transform().position());
+    return Aim(c, *aim, CentreOf(*nearest));
 }
 
 std::optional<ScriptAction> ParseLookAt(const json& s, int, std::string& problem) {
