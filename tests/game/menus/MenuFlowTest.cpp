@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/menus/LevelSelection.h"
+#include "game/menus/MainMenu.h"
+#include "game/state/BGMLoop.h"
+#include "game/state/GameManager.h"
+#include "game/state/_SavedPrefs.h"
+#include "tests/support/TestWorld.h"
+
+using namespace game;
+using testing_support::TestWorld;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The real menu scenes, played from an empty data folder.
+class MenuFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("longshot_menus_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        engine::PlayerPrefs::Open(dir);
+    }
+    void TearDown() override {
+        engine::PlayerPrefs::Close();
+        fs::remove_all(dir);
+    }
+    void Load(const std::string& scene) {
+        ASSERT_TRUE(world.LoadScene(scene));
+        world.Step();
+    }
+    // A path finds inactive objects too; a bare name only an active one.
+    static engine::GameObject* Find(const std::string& name) {
+        if (name.find('/') != std::string::npos)
+            return engine::SceneManager::GetActiveScene().FindPath(name);
+        return engine::GameObject::Find(name);
+    }
+    static bool Shown(const std::string& name) {
+        engine::GameObject* go = Find(name);
+        return go && go->activeInHierarchy();
+    }
+    static void Tap(const std::string& name) {
+        engine::GameObject* go = Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        go->GetComponent<engine::ui::Button>()->Press();
+    }
+    static int Key(const char* key) { return engine::PlayerPrefs::GetInt(key); }
+    static float MusicVolume() {
+        return BGMLoop::BGM->GetComponent<engine::AudioSource>()->volume();
+    }
+
+    fs::path dir;
+    TestWorld world;
+};
+
+}  // namespace
+
+TEST_F(MenuFlowTest, FirstRunSavesTheSettingsOnAndAsksForConsentWithoutSavingIt) {
+    Load("0_MainMenu");
+    for (const char* key : {"Vibration", "Sound", "Music"}) EXPECT_EQ(Key(key), 2) << key;
+    for (const char* row : {"SoundRow/HandleSound", "MusicRow/HandleMusic",
+                            "VibrationRow/HandleVibration"}) {
+        const std::string base = std::string("Canvas/setting/") + row;
+        EXPECT_TRUE(Find(base + "/On")->activeSelf()) << row;
+        EXPECT_FALSE(Find(base + "/Off")->activeSelf()) << row;
+    }
+    EXPECT_TRUE(Shown("policy"));
+    EXPECT_FLOAT_EQ(MusicVolume(), 1.0f);
+    world.StepSeconds(2);
+    EXPECT_EQ(Key("ConsentSet"), 0) << "showing the popup must not consent";
+    EXPECT_EQ(Key("Policy"), 0);
+    EXPECT_FALSE(world.log().Contains("ShowBanner")) << "no banner before consent";
+}
+
+TEST_F(MenuFlowTest, DecliningSavesNothingAndAcceptingSavesPolicyAndConsent) {
+    Load("0_MainMenu");
+    Tap("BtnDecline");
+    EXPECT_FALSE(Shown("policy"));
+    EXPECT_EQ(Key("Policy"), 0);
+    EXPECT_EQ(Key("ConsentSet"), 0);
+
+    Load("0_MainMenu");
+    EXPECT_TRUE(Shown("policy")) << "asked again until accepted";
+    Tap("BtnAccept");
+    EXPECT_FALSE(Shown("policy"));
+    EXPECT_EQ(Key("Policy"), 1);
+    EXPECT_EQ(Key("ConsentSet"), 1);
+
+    Load("0_MainMenu");
+    EXPECT_FALSE(Shown("policy"));
+}
+
+TEST_F(MenuFlowTest, SettingsToggleTheirMarkersAndKeysAndStayAfterARestart) {
+    _SavedPrefs::SetPolicy(1);
+    Load("0_MainMenu");
+    Tap("BtnSetting");
+    ASSERT_TRUE(Shown("setting"));
+    const struct {
+        const char* button;
+        const char* row;
+        const char* key;
+    } settings[] = {{"HandleSound", "SoundRow", "Sound"},
+                    {"HandleMusic", "MusicRow", "Music"},
+                    {"HandleVibration", "VibrationRow", "Vibration"}};
+    for (const auto& s : settings) {
+        const std::string base = std::string("Canvas/setting/") + s.row + "/" + s.button;
+        Tap(s.button);
+        EXPECT_EQ(Key(s.key), 1) << s.key;
+        EXPECT_TRUE(Shown(base + "/Off")) << s.key;
+        EXPECT_FALSE(Shown(base + "/On")) << s.key;
+    }
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.0f);
+    EXPECT_FALSE(GameManager::Instance().isSound);
+
+    Load("0_MainMenu");
+    Tap("BtnSetting");
+    for (const auto& s : settings) {
+        const std::string base = std::string("Canvas/setting/") + s.row + "/" + s.button;
+        EXPECT_TRUE(Shown(base + "/Off")) << s.key << " after a restart";
+    }
+    Tap("HandleMusic");
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.5f) << "music back on plays at half volume in the menu";
+}
+
+TEST_F(MenuFlowTest, PopupsGuardEachOtherAndTheBackKeyOpensTheExitDialogOnlyWhenNothingIsOpen) {
+    _SavedPrefs::SetPolicy(1);
+    Load("0_MainMenu");
+    Tap("BtnSetting");
+    Find("Canvas/MainMenu")->GetComponent<MainMenu>()->BtnExit();
+    EXPECT_FALSE(Shown("Dailog"));
+    Tap("BtnCross");
+    Find("Canvas/MainMenu")->GetComponent<MainMenu>()->BtnExit();
+    EXPECT_TRUE(Shown("Dailog"));
+    Tap("BtnNo");
+    EXPECT_FALSE(Shown("Dailog"));
+}
+
+TEST_F(MenuFlowTest, PlayLoadsTheLevelSelectionAfterTwoSecondsBehindALoadingBar) {
+    _SavedPrefs::SetPolicy(1);
+    Load("0_MainMenu");
+    Tap("BtnPlay");
+    EXPECT_TRUE(Shown("loading"));
+    world.StepSeconds(1.9);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "0_MainMenu");
+    auto* fill = Find("Canvas/loading/Bar/filling")->GetComponent<engine::ui::Image>();
+    world.StepSeconds(0.2);
+    EXPECT_GE(fill->fillAmount, 0.1f);
+    world.StepSeconds(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "1_LevelSelection");
+}
+
+TEST_F(MenuFlowTest, AFreshLevelSelectionUnlocksAndOutlinesLevelOneOnly) {
+    Load("1_LevelSelection");
+    EXPECT_EQ(Key("Level"), 1);
+    EXPECT_EQ(Key("levelConditions"), 1);
+    EXPECT_FALSE(Shown("lock1"));
+    EXPECT_TRUE(Shown("outline1"));
+    for (int n = 2; n <= 15; ++n) {
+        EXPECT_TRUE(Shown("lock" + std::to_string(n))) << n;
+        EXPECT_FALSE(Shown("outline" + std::to_string(n))) << n;
+    }
+}
+
+TEST_F(MenuFlowTest, ALockedLevelIsOnlyHighlightedAndAnUnlockedOneLoadsAfterFourSeconds) {
+    _SavedPrefs::SetLevelNumber(3);
+    Load("1_LevelSelection");
+    Tap("BtnLevel5");
+    EXPECT_TRUE(Shown("outline5"));
+    EXPECT_FALSE(Shown("outline1"));
+    EXPECT_EQ(Key("levelConditions"), 1);
+    EXPECT_FALSE(Shown("loading") || Shown("loadingAd"));
+
+    Tap("BtnLevel3");
+    EXPECT_EQ(Key("levelConditions"), 3);
+    EXPECT_TRUE(Shown("loading") || Shown("loadingAd"));
+    world.StepSeconds(3.9);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "1_LevelSelection");
+    world.StepSeconds(1.5);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "2_Gameplay");
+}
+
+TEST_F(MenuFlowTest, TheRewardedUnlockStopsAtLevelTen) {
+    const struct {
+        int before, after;
+    } cases[] = {{1, 2}, {9, 10}, {10, 10}, {15, 15}};
+    for (const auto& c : cases) {
+        _SavedPrefs::SetLevelNumber(c.before);
+        Load("1_LevelSelection");
+        Tap("UnlockLevelConfirmation");
+        EXPECT_TRUE(Shown("UnlockPopup"));
+        Find("Canvas/LevelSelection")->GetComponent<LevelSelection>()->RewardSuccessfull();
+        EXPECT_EQ(Key("Level"), c.after) << c.before;
+        EXPECT_FALSE(Shown("UnlockPopup"));
+        if (c.after <= 15) EXPECT_FALSE(Shown("lock" + std::to_string(c.after))) << c.before;
+    }
+}
+
+TEST_F(MenuFlowTest, BackReturnsToTheMenuAtOnce) {
+    Load("1_LevelSelection");
+    Tap("BtnBack");
+    world.Step();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "0_MainMenu");
+}
