@@ -7,7 +7,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
-#include "game/analytics/Analytics.h"
 #include "game/menus/MenuParts.h"
 #include "game/state/AdManagerCalls.h"
 #include "game/state/GameManager.h"
@@ -34,7 +33,7 @@ void LevelSelection::Start() {
         bgm->SetVolume(GameManager::Instance().isMusic ? 1.0f : 0.0f);
     }
     CheckLevelAtStart();
-    engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
 }
 
 void LevelSelection::CheckLevelAtStart() {
@@ -54,7 +53,7 @@ void LevelSelection::Update() {
 }
 
 void LevelSelection::OnApplicationQuit() {
-    Analytics::LogEvent("LevelSelection", "QuitGame", 1);
+    menus::LogEvent("LevelSelection", "QuitGame", 1);
 }
 
 void LevelSelection::BtnLevel(int num) {
@@ -69,7 +68,7 @@ void LevelSelection::BtnStart() {
     // A locked level is only highlighted.
     if (levelNum > _SavedPrefs::GetLevelNumber()) return;
     _SavedPrefs::SetCurrentLevelNumber(levelNum);
-    Analytics::LogEvent("LevelSelection", "SelectedLevel", static_cast<float>(levelNum));
+    menus::LogEvent("LevelSelection", "SelectedLevel", static_cast<float>(levelNum));
     const bool online =
         engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
     SetShown(online ? loadingAd : loading, true);
@@ -120,7 +119,7 @@ engine::Routine LevelSelection::AdCall() {
 
 engine::Routine LevelSelection::LoadLevel() {
     co_await engine::WaitSeconds{4};
-    Analytics::LogEvent("LevelSelection", "StartLevel", 1);
+    menus::LogEvent("LevelSelection", "StartLevel", 1);
     bar = engine::SceneManager::LoadSceneAsync(kGameplayScene);
     isOk = true;
 }

@@ -8,7 +8,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/analytics/Analytics.h"
 #include "game/menus/MenuParts.h"
 #include "game/state/AdManagerCalls.h"
 #include "game/state/GameManager.h"
@@ -34,7 +33,7 @@ void MainMenu::Start() {
         bgm->Play();
     }
     CheckAtStart();
-    engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     if (bgm) bgm->SetVolume(state.isMusic ? 1.0f : 0.0f);
     if (_SavedPrefs::GetPolicy() != 0) {
         CallAdManager("MainMenu", "InitializeAds");
@@ -44,7 +43,7 @@ void MainMenu::Start() {
         isPress = true;
         SetShown(policy, true);
     }
-    Analytics::initialize(0);
+    menus::StartAnalytics();
     SetIconLayer(true);
 }
 
@@ -77,7 +76,7 @@ void MainMenu::Update() {
 }
 
 void MainMenu::OnApplicationQuit() {
-    Analytics::LogEvent("MainMenu", "QuitGame", 1);
+    menus::LogEvent("MainMenu", "QuitGame", 1);
 }
 
 void MainMenu::PlayClick() {
@@ -193,7 +192,7 @@ void MainMenu::BtnAccept() {
     _SavedPrefs::SetPolicy(1);
     engine::PlayerPrefs::SetInt(kConsentSetKey, 1);
     SetShown(policy, false);
-    Analytics::LogEvent("MainMenu", "PrivAccepted", 1);
+    menus::LogEvent("MainMenu", "PrivAccepted", 1);
     CallAdManager("MainMenu", "InitializeAds");
     StartRoutine(showBanner());
 }
@@ -213,7 +212,7 @@ void MainMenu::BtnSiteLink() {
 void MainMenu::BtnRateUs() {
     PlayClick();
     _SavedPrefs::SetRateUs(1);
-    Analytics::LogEvent("MainMenu", "RateUs", 1);
+    menus::LogEvent("MainMenu", "RateUs", 1);
     CallAdManager("MainMenu", "RateUs");
 }
 
@@ -230,7 +229,7 @@ engine::Routine MainMenu::showBanner() {
 engine::Routine MainMenu::LoadLevel() {
     SetIconLayer(false);
     co_await engine::WaitSeconds{2};
-    Analytics::LogEvent("MainMenu", "PlayButtonClicked", 1);
+    menus::LogEvent("MainMenu", "PlayButtonClicked", 1);
     bar = engine::SceneManager::LoadSceneAsync(kLevelSelectionScene);
     isOk = true;
 }

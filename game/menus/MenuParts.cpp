@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/state/BGMLoop.h"
@@ -38,6 +39,15 @@ void SetIconLayer(bool on) {
     engine::GameObject* icons = engine::GameObject::Find("CanvasIcons");
     if (!icons) return;
     if (auto* canvas = icons->GetComponent<engine::ui::Canvas>()) canvas->SetEnabled(on);
+}
+
+void StartAnalytics() {
+    engine::Log::Info("Analytics not started: no analytics library in this build");
+}
+
+void LogEvent(const std::string& category, const std::string& name, float value) {
+    engine::Log::Info("Analytics event not sent (no analytics library): " + category + ":" + name +
+                      ":" + std::to_string(static_cast<int>(value)));
 }
 
 }  // namespace game::menus

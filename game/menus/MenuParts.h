@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -19,5 +20,10 @@ void FollowLoad(const engine::Ref<engine::GameObject>& filling,
                 const engine::AsyncOperation& load);
 // The drawing layer of the object named "CanvasIcons", which holds the cross-promotion icons.
 void SetIconLayer(bool on);
+
+// The screens' analytics design events ("category", "name", value). This build has no analytics
+// library yet, so each event is logged as not sent.
+void StartAnalytics();
+void LogEvent(const std::string& category, const std::string& name, float value);
 
 }  // namespace game::menus
