@@ -61,6 +61,7 @@ TEST_F(StoreTest, AWriterKilledAtRandomMomentsLeavesEveryKeyAtItsOldOrNewValue) 
     KillCycleOptions options;
     options.writer = STORE_WRITER_PATH;
     options.root = dir_;
+    options.cycles = 500;
     options.seed = static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed());
     const auto result = RunKillCycles(options);
     for (const auto& fault : result.faults) ADD_FAILURE() << fault;
