@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <random>
 
 #include <SDL2/SDL_events.h>
 #include "engine/audio/AudioModule.h"
@@ -45,7 +46,8 @@ fs::path AssetsDir() {
 }  // namespace
 
 GameHost::GameHost(const Options& options)
-    : options_(options), manual_(options.headless || options.script || options.screenshot) {}
+    : options_(options),
+      manual_(options.headless || options.script || options.screenshot || options.monkey) {}
 
 GameHost::~GameHost() {
     engine_.reset();
@@ -119,7 +121,7 @@ void GameHost::OpenWindow() {
 
 int GameHost::Run() {
     if (!Boot()) return 1;
-    int code = options_.script ? RunScript() : RunFrames();
+    int code = options_.script ? RunScript() : options_.monkey ? RunMonkey() : RunFrames();
     if (code == 0 && options_.screenshot) {
         if (auto e = Screenshot(options_.screenshot->string()); !e.empty()) {
             std::fprintf(stderr, "longshot: %s\n", e.c_str());
@@ -144,6 +146,16 @@ int GameHost::RunScript() {
         return 1;
     }
     return runner.Run();
+}
+
+int GameHost::RunMonkey() {
+    const uint32_t seed = options_.seed ? *options_.seed : std::random_device{}();
+    // Random taps reach the store and developer pages: a soak must not start browsers.
+    engine::Application::SetURLOpener([](const std::string&) { return true; });
+    Monkey monkey(*this, log_, seed);
+    const MonkeyReport report = monkey.Play(*options_.monkey);
+    std::printf("%s; seed %u\n", report.Summary().c_str(), seed);
+    return report.softlock ? 1 : 0;
 }
 
 int GameHost::RunFrames() {
@@ -177,6 +189,14 @@ void GameHost::Frame() {
 
 bool GameHost::quitRequested() const {
     return engine::Application::IsQuitRequested();
+}
+
+bool GameHost::Touch(int finger, engine::TouchPhase phase, const engine::Vector2& fraction) {
+    const engine::Vector2 point(fraction.x * static_cast<float>(engine::Screen::width()),
+                                fraction.y * static_cast<float>(engine::Screen::height()));
+    input_->InjectTouch(finger, phase, point);
+    const auto* events = engine::ui::EventSystem::current();
+    return phase == engine::TouchPhase::Began && events && events->RaycastTop(point);
 }
 
 std::string GameHost::Tap(engine::GameObject& target) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/longshot/Monkey.h"
 #include "apps/longshot/Options.h"
 #include "apps/longshot/ScriptRunner.h"
 #include "engine/core/Engine.h"
@@ -17,13 +18,16 @@ namespace longshot {
 
 // Puts the engine and its modules together, boots the first scene and runs the frame loop:
 // in a window on the real clock, or headless (and under a script) on a clock that advances by
-// the fixed frame time.
-class GameHost final : public ScriptHost {
+// the fixed frame time (also for the monkey, so that a seed replays the same game).
+class GameHost final : public MonkeyHost {
 public:
     explicit GameHost(const Options& options);
     ~GameHost() override;
 
     int Run();  // the process exit code
+    // Opens the data folder, the window and the first scene; false (said on stderr) when the
+    // game cannot start. Run does it first; benchmarks call it and then step frames themselves.
+    bool Boot();
 
     void Frame() override;
     double frameTime() const override { return options_.dt; }
@@ -34,14 +38,15 @@ public:
     std::string Screenshot(const std::string& file) override;
     std::optional<std::string> TextOf(engine::GameObject& target, std::string& problem) override;
     bool quitRequested() const override;
+    bool Touch(int finger, engine::TouchPhase phase, const engine::Vector2& fraction) override;
 
 private:
-    bool Boot();
     std::string TapPoint(const engine::Vector2& point, const std::string& what);
     void AddModules();
     void OpenWindow();
     int RunBench(long frames);
     int RunScript();
+    int RunMonkey();
     int RunFrames();
 
     Options options_;

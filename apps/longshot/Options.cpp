@@ -66,7 +66,8 @@ const char* Usage() {
     return "usage: longshot [--headless] [--fullscreen] [--offline] [--data-dir DIR] [--config "
            "FILE]\n"
            "                [--seed N] [--dt SECONDS] [--frames N] [--scene NAME] [--script FILE]\n"
-           "                [--screenshot FILE] [--bench-frames N] [--window WxH]\n";
+           "                [--screenshot FILE] [--bench-frames N] [--window WxH]\n"
+           "                [--monkey SECONDS]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -113,6 +114,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = "--dt needs seconds between 0 and 1, not \"" + v + "\"";
             else
                 o.dt = dt;
+        } else if (a == "--monkey") {
+            double seconds = 0;
+            if (value(v) && (!ParseNumber(v, seconds) || !(seconds > 0) || seconds > 86400))
+                r.error = "--monkey needs seconds between 0 and 86400, not \"" + v + "\"";
+            else
+                o.monkey = seconds;
         } else if (a == "--frames" || a == "--bench-frames") {
             long n = 0;
             if (value(v) && (!ParseNumber(v, n) || n < 0))

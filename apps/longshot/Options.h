@@ -19,7 +19,8 @@ struct Options {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> screenshot;
     std::optional<long> benchFrames;
-    int windowWidth = 1280;  // --window WxH
+    std::optional<double> monkey;  // seconds of game time to play at random
+    int windowWidth = 1280;        // --window WxH
     int windowHeight = 720;
 };
 

@@ -10,7 +10,7 @@ TEST(OptionsTest, EveryOptionIsRead) {
                       "--seed",       "7",          "--dt",       "0.02",         "--frames",
                       "30",           "--scene",    "2_Gameplay", "--script",     "s.jsonl",
                       "--screenshot", "out.png",    "--offline",  "--fullscreen", "--window",
-                      "960x720"});
+                      "960x720",      "--monkey",   "120"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.offline && o.fullscreen);
@@ -24,6 +24,7 @@ TEST(OptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(*o.screenshot, "out.png");
     EXPECT_EQ(o.windowWidth, 960);
     EXPECT_EQ(o.windowHeight, 720);
+    EXPECT_DOUBLE_EQ(*o.monkey, 120.0);
 }
 
 TEST(OptionsTest, DefaultsBootTheMainMenuAtSixtyFramesASecond) {
@@ -50,6 +51,10 @@ TEST(OptionsTest, BadArgumentsAreNamed) {
         {{"--window", "1280x"}, "--window needs a size like 1280x720, not \"1280x\""},
         {{"--window", "20x20"}, "--window needs a size like 1280x720, not \"20x20\""},
         {{"--window", "-640x480"}, "--window needs a size like 1280x720, not \"-640x480\""},
+        {{"--monkey"}, "--monkey needs a value"},
+        {{"--monkey", "0"}, "--monkey needs seconds between 0 and 86400, not \"0\""},
+        {{"--monkey", "nan"}, "--monkey needs seconds between 0 and 86400, not \"nan\""},
+        {{"--monkey", "1e9"}, "--monkey needs seconds between 0 and 86400, not \"1e9\""},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }
