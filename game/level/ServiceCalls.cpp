@@ -1,34 +1,20 @@
 #include "game/level/ServiceCalls.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
+#include "game/analytics/Analytics.h"
+#include "game/state/AdManagerCalls.h"
+#include "sdk/analytics/AnalyticsLibrary.h"
 
 namespace game::services {
 
 namespace {
 
-// The ad manager is a persistent component found by its registered name, so the screens work
-// the same whether or not the advertising library is part of the build.
-engine::Component* AdManager() {
-    const engine::TypeInfo* type = engine::TypeRegistry::Find("MobAdsNetwork");
-    if (!type) return nullptr;
-    for (engine::GameObject* root : engine::AllRootObjects())
-        for (auto* c : root->GetComponentsInChildren<engine::Component>())
-            if (c->typeInfo() && c->typeInfo()->IsA(*type)) return c;
-    return nullptr;
-}
-
-void CallAdManager(const char* caller, const char* operation) {
-    if (engine::Component* ads = AdManager()) {
-        ads->CallOperation(operation);
-        return;
-    }
-    engine::Log::Info(std::string(caller) + ": no ad manager; " + operation + " skipped");
-}
-
-void Analytics(const char* caller, const std::string& event) {
-    engine::Log::Info(std::string(caller) + ": analytics " + event);
+// Events go to the analytics facade when the library is open (the game opens it at start-up);
+// a world without it skips them with a line naming the caller.
+bool AnalyticsOpen(const char* caller, const std::string& event) {
+    if (sdk::AnalyticsLibrary::Current()) return true;
+    engine::Log::Info(std::string(caller) + ": no analytics library; " + event + " skipped");
+    return false;
 }
 
 }  // namespace
@@ -41,22 +27,26 @@ void RateUs(const char* caller) {
     CallAdManager(caller, "RateUs");
 }
 
-void ShowRewardedAd(const char* caller, std::function<void()>, std::function<void()>) {
-    engine::Log::Info(std::string(caller) + ": no ad manager; ShowRewardedAd skipped");
+void ShowRewardedAd(const char* caller, std::function<void()> success, std::function<void()> fail) {
+    CallAdManagerRewarded(caller, std::move(success), std::move(fail));
 }
 
 void LogLevelStart(const char* caller, int level) {
-    Analytics(caller, "level start " + std::to_string(level));
+    if (AnalyticsOpen(caller, "level start " + std::to_string(level)))
+        Analytics::LogLevelStart(level);
 }
 void LogLevelComplete(const char* caller, int level) {
-    Analytics(caller, "level complete " + std::to_string(level));
+    if (AnalyticsOpen(caller, "level complete " + std::to_string(level)))
+        Analytics::LogLevelComplete(level);
 }
 void LogLevelFail(const char* caller, int level) {
-    Analytics(caller, "level fail " + std::to_string(level));
+    if (AnalyticsOpen(caller, "level fail " + std::to_string(level)))
+        Analytics::LogLevelFail(level);
 }
 void LogDesignEvent(const char* caller, const std::string& group, const std::string& name,
                     float value) {
-    Analytics(caller, group + ":" + name + ":" + std::to_string(static_cast<int>(value)));
+    if (AnalyticsOpen(caller, group + ":" + name + ":" + Analytics::FormatValue(value)))
+        Analytics::LogEvent(group, name, value);
 }
 
 }  // namespace game::services
