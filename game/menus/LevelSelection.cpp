@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "game/analytics/Analytics.h"
 #include "game/menus/MenuParts.h"
 #include "game/state/AdManagerCalls.h"
 #include "game/state/GameManager.h"
@@ -46,14 +47,14 @@ void LevelSelection::CheckLevelAtStart() {
 }
 
 void LevelSelection::Update() {
-    if (engine::Input::GetKey(engine::KeyCode::Escape)) BtnBack();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackKey();
     if (!isOk || !bar) return;
     menus::FollowLoad(filling, *bar);
     menus::FollowLoad(fillingAd, *bar);
 }
 
 void LevelSelection::OnApplicationQuit() {
-    menus::LogEvent("LevelSelection", "QuitGame", 1);
+    Analytics::LogEvent("LevelSelection", "QuitGame", 1);
 }
 
 void LevelSelection::BtnLevel(int num) {
@@ -68,12 +69,23 @@ void LevelSelection::BtnStart() {
     // A locked level is only highlighted.
     if (levelNum > _SavedPrefs::GetLevelNumber()) return;
     _SavedPrefs::SetCurrentLevelNumber(levelNum);
-    menus::LogEvent("LevelSelection", "SelectedLevel", static_cast<float>(levelNum));
+    Analytics::LogEvent("LevelSelection", "SelectedLevel", static_cast<float>(levelNum));
     const bool online =
         engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
     SetShown(online ? loadingAd : loading, true);
     StartRoutine(AdCall());
     StartRoutine(LoadLevel());
+}
+
+void LevelSelection::BackKey() {
+    const auto shown = [this](size_t i) { return i < popups.size() && popups[i] && popups[i]->activeSelf(); };
+    if (shown(1)) {
+        BtnOk();
+    } else if (shown(0)) {
+        NoAd();
+    } else {
+        BtnBack();
+    }
 }
 
 void LevelSelection::BtnBack() {
@@ -119,7 +131,7 @@ engine::Routine LevelSelection::AdCall() {
 
 engine::Routine LevelSelection::LoadLevel() {
     co_await engine::WaitSeconds{4};
-    menus::LogEvent("LevelSelection", "StartLevel", 1);
+    Analytics::LogEvent("LevelSelection", "StartLevel", 1);
     bar = engine::SceneManager::LoadSceneAsync(kGameplayScene);
     isOk = true;
 }

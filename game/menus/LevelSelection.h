@@ -42,6 +42,8 @@ public:
     void RewardFailed();
     void BtnOk();
     void CheckLevelAtStart();
+    // The back key: closes the unlock popups first, then goes back to the menu.
+    void BackKey();
 
 private:
     engine::Routine AdCall();

@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/analytics/Analytics.h"
 #include "game/menus/MenuParts.h"
 #include "game/state/AdManagerCalls.h"
 #include "game/state/GameManager.h"
@@ -16,6 +17,12 @@
 #include "sdk/haptics/Haptics.h"
 
 namespace game {
+
+namespace {
+
+constexpr const char* kRangeScene = "Range";
+
+}  // namespace
 
 using menus::PlaySound;
 using menus::SetIconLayer;
@@ -43,7 +50,7 @@ void MainMenu::Start() {
         isPress = true;
         SetShown(policy, true);
     }
-    menus::StartAnalytics();
+    Analytics::initialize(0);
     SetIconLayer(true);
 }
 
@@ -71,12 +78,13 @@ void MainMenu::CheckAtStart() {
 }
 
 void MainMenu::Update() {
-    if (engine::Input::GetKey(engine::KeyCode::Escape)) BtnExit();
+    // On the press only: a held key would reopen what it has just closed.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackKey();
     if (isOk && bar) menus::FollowLoad(filling, *bar);
 }
 
 void MainMenu::OnApplicationQuit() {
-    menus::LogEvent("MainMenu", "QuitGame", 1);
+    Analytics::LogEvent("MainMenu", "QuitGame", 1);
 }
 
 void MainMenu::PlayClick() {
@@ -88,6 +96,21 @@ void MainMenu::BtnPlay() {
     isPress = true;
     SetShown(loading, true);
     StartRoutine(LoadLevel());
+}
+
+void MainMenu::BackKey() {
+    const auto shown = [](const engine::Ref<engine::GameObject>& o) {
+        return o && o->activeSelf();
+    };
+    if (shown(Dailog)) {
+        BtnNo();
+    } else if (shown(policy)) {
+        BtnDecline();
+    } else if (shown(setting)) {
+        BtnCross();
+    } else {
+        BtnExit();
+    }
 }
 
 void MainMenu::BtnExit() {
@@ -192,7 +215,7 @@ void MainMenu::BtnAccept() {
     _SavedPrefs::SetPolicy(1);
     engine::PlayerPrefs::SetInt(kConsentSetKey, 1);
     SetShown(policy, false);
-    menus::LogEvent("MainMenu", "PrivAccepted", 1);
+    Analytics::LogEvent("MainMenu", "PrivAccepted", 1);
     CallAdManager("MainMenu", "InitializeAds");
     StartRoutine(showBanner());
 }
@@ -212,13 +235,21 @@ void MainMenu::BtnSiteLink() {
 void MainMenu::BtnRateUs() {
     PlayClick();
     _SavedPrefs::SetRateUs(1);
-    menus::LogEvent("MainMenu", "RateUs", 1);
+    Analytics::LogEvent("MainMenu", "RateUs", 1);
     CallAdManager("MainMenu", "RateUs");
 }
 
 void MainMenu::BtnMoreGames() {
     PlayClick();
     engine::Application::OpenURL(engine::Config::String("developerPageUrl"));
+}
+
+void MainMenu::BtnRange() {
+    if (isPress) return;
+    PlaySound(playButton);
+    isPress = true;
+    SetShown(loading, true);
+    StartRoutine(LoadRange());
 }
 
 engine::Routine MainMenu::showBanner() {
@@ -229,8 +260,16 @@ engine::Routine MainMenu::showBanner() {
 engine::Routine MainMenu::LoadLevel() {
     SetIconLayer(false);
     co_await engine::WaitSeconds{2};
-    menus::LogEvent("MainMenu", "PlayButtonClicked", 1);
+    Analytics::LogEvent("MainMenu", "PlayButtonClicked", 1);
     bar = engine::SceneManager::LoadSceneAsync(kLevelSelectionScene);
+    isOk = true;
+}
+
+engine::Routine MainMenu::LoadRange() {
+    SetIconLayer(false);
+    // Long enough for the loading panel to be seen before the load takes the frame.
+    co_await engine::WaitSeconds{0.5f};
+    bar = engine::SceneManager::LoadSceneAsync(kRangeScene);
     isOk = true;
 }
 
@@ -261,6 +300,7 @@ LONGSHOT_REGISTER_TYPE(MainMenu) {
     type.Operation("BtnSiteLink", &MainMenu::BtnSiteLink);
     type.Operation("BtnRateUs", &MainMenu::BtnRateUs);
     type.Operation("BtnMoreGames", &MainMenu::BtnMoreGames);
+    type.Operation("BtnRange", &MainMenu::BtnRange);
 }
 
 }  // namespace game

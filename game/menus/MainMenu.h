@@ -53,11 +53,16 @@ public:
     void BtnSiteLink();
     void BtnRateUs();
     void BtnMoreGames();
+    // The practice range, behind the same loading bar as the play button.
+    void BtnRange();
+    // The back key: closes the topmost popup; with none open, offers to quit.
+    void BackKey();
 
 private:
     void CheckAtStart();
     engine::Routine showBanner();
     engine::Routine LoadLevel();
+    engine::Routine LoadRange();
     void PlayClick();
 };
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "game/state/BGMLoop.h"
 
@@ -41,13 +42,16 @@ void SetIconLayer(bool on) {
     if (auto* canvas = icons->GetComponent<engine::ui::Canvas>()) canvas->SetEnabled(on);
 }
 
-void StartAnalytics() {
-    engine::Log::Info("Analytics not started: no analytics library in this build");
-}
-
-void LogEvent(const std::string& category, const std::string& name, float value) {
-    engine::Log::Info("Analytics event not sent (no analytics library): " + category + ":" + name +
-                      ":" + std::to_string(static_cast<int>(value)));
+float CanvasScale(const engine::Component& component) {
+    engine::ui::Canvas* root = nullptr;
+    for (engine::Transform* t = &component.transform(); t; t = t->parent())
+        if (auto* canvas = t->gameObject().GetComponent<engine::ui::Canvas>()) root = canvas;
+    if (!root) return 1;
+    const auto* scaler = root->GetComponent<engine::ui::CanvasScaler>();
+    const float scale = scaler && scaler->enabled()
+                            ? scaler->ScaleFor(engine::Screen::width(), engine::Screen::height())
+                            : root->scaleFactor;
+    return std::max(scale, 1e-3f);
 }
 
 }  // namespace game::menus

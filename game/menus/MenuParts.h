@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -20,10 +19,8 @@ void FollowLoad(const engine::Ref<engine::GameObject>& filling,
                 const engine::AsyncOperation& load);
 // The drawing layer of the object named "CanvasIcons", which holds the cross-promotion icons.
 void SetIconLayer(bool on);
-
-// The screens' analytics design events ("category", "name", value). This build has no analytics
-// library yet, so each event is logged as not sent.
-void StartAnalytics();
-void LogEvent(const std::string& category, const std::string& name, float value);
+// Screen pixels per canvas unit of the root canvas that holds `component`, as its scaler sets
+// it for the current screen; 1 outside a canvas.
+float CanvasScale(const engine::Component& component);
 
 }  // namespace game::menus

@@ -10,6 +10,10 @@
 #include "engine/ui/Image.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/SettingsPanel.h"
+#include "game/player/PlayerSettings.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/state/BGMLoop.h"
 #include "game/state/GameManager.h"
 #include "game/state/_SavedPrefs.h"
@@ -68,7 +72,7 @@ TEST_F(MenuFlowTest, FirstRunSavesTheSettingsOnAndAsksForConsentWithoutSavingIt)
     for (const char* key : {"Vibration", "Sound", "Music"}) EXPECT_EQ(Key(key), 2) << key;
     for (const char* row : {"SoundRow/HandleSound", "MusicRow/HandleMusic",
                             "VibrationRow/HandleVibration"}) {
-        const std::string base = std::string("Canvas/setting/") + row;
+        const std::string base = std::string("Canvas/setting/Frame/") + row;
         EXPECT_TRUE(Find(base + "/On")->activeSelf()) << row;
         EXPECT_FALSE(Find(base + "/Off")->activeSelf()) << row;
     }
@@ -111,7 +115,7 @@ TEST_F(MenuFlowTest, SettingsToggleTheirMarkersAndKeysAndStayAfterARestart) {
                     {"HandleMusic", "MusicRow", "Music"},
                     {"HandleVibration", "VibrationRow", "Vibration"}};
     for (const auto& s : settings) {
-        const std::string base = std::string("Canvas/setting/") + s.row + "/" + s.button;
+        const std::string base = std::string("Canvas/setting/Frame/") + s.row + "/" + s.button;
         Tap(s.button);
         EXPECT_EQ(Key(s.key), 1) << s.key;
         EXPECT_TRUE(Shown(base + "/Off")) << s.key;
@@ -123,7 +127,7 @@ TEST_F(MenuFlowTest, SettingsToggleTheirMarkersAndKeysAndStayAfterARestart) {
     Load("0_MainMenu");
     Tap("BtnSetting");
     for (const auto& s : settings) {
-        const std::string base = std::string("Canvas/setting/") + s.row + "/" + s.button;
+        const std::string base = std::string("Canvas/setting/Frame/") + s.row + "/" + s.button;
         EXPECT_TRUE(Shown(base + "/Off")) << s.key << " after a restart";
     }
     Tap("HandleMusic");
@@ -201,6 +205,98 @@ TEST_F(MenuFlowTest, TheRewardedUnlockStopsAtLevelTen) {
 TEST_F(MenuFlowTest, BackReturnsToTheMenuAtOnce) {
     Load("1_LevelSelection");
     Tap("BtnBack");
+    world.Step();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "0_MainMenu");
+}
+
+TEST_F(MenuFlowTest, TheBackKeyClosesTheTopmostPopupBeforeItOffersToQuit) {
+    Load("0_MainMenu");
+    auto* menu = Find("Canvas/MainMenu")->GetComponent<MainMenu>();
+    ASSERT_TRUE(Shown("policy"));
+    menu->BackKey();
+    EXPECT_FALSE(Shown("policy")) << "the first-run popup closes";
+    EXPECT_EQ(Key("Policy"), 0) << "closing it declines: nothing saved";
+    EXPECT_EQ(Key("ConsentSet"), 0);
+    EXPECT_FALSE(Shown("Dailog"));
+
+    Tap("BtnSetting");
+    menu->BackKey();
+    EXPECT_FALSE(Shown("setting"));
+    EXPECT_FALSE(Shown("Dailog")) << "one press closes one popup";
+    menu->BackKey();
+    EXPECT_TRUE(Shown("Dailog")) << "with nothing open it offers to quit";
+    menu->BackKey();
+    EXPECT_FALSE(Shown("Dailog"));
+    Tap("BtnSetting");
+    EXPECT_TRUE(Shown("setting")) << "the modal guard was released";
+}
+
+TEST_F(MenuFlowTest, PersonalisedAdsFollowTheConsentAndTheToggleChangesItLater) {
+    Load("0_MainMenu");
+    Tap("BtnAccept");
+    Tap("BtnSetting");
+    const std::string consent = "Canvas/setting/Frame/ConsentRow/HandlePersonalisedAds/";
+    EXPECT_TRUE(Shown(consent + "On")) << "accepting the popup consents";
+    Tap("HandlePersonalisedAds");
+    EXPECT_EQ(Key("ConsentSet"), 0) << "withdrawn from the next ad request";
+    EXPECT_TRUE(Shown(consent + "Off"));
+    EXPECT_EQ(Key("Policy"), 1) << "the popup stays answered";
+    Tap("HandlePersonalisedAds");
+    EXPECT_EQ(Key("ConsentSet"), 1);
+}
+
+TEST_F(MenuFlowTest, TheRigSettingsAreSavedAndShownAsLeftAfterARestart) {
+    _SavedPrefs::SetPolicy(1);
+    Load("0_MainMenu");
+    Tap("BtnSetting");
+    Tap("HandleLeftHanded");
+    Tap("BtnReticleColor");
+    Tap("BtnReticleColor");
+    auto* slider = Find("lookSensitivity")->GetComponent<engine::ui::Slider>();
+    slider->SetValue(2.0f);
+    EXPECT_TRUE(PlayerSettings::LeftHanded());
+    EXPECT_EQ(PlayerSettings::ReticleColorIndex(), 2);
+    EXPECT_FLOAT_EQ(PlayerSettings::LookSensitivity(), 2.0f);
+
+    Load("0_MainMenu");
+    Tap("BtnSetting");
+    const std::string frame = "Canvas/setting/Frame/";
+    EXPECT_TRUE(Shown(frame + "LeftHandedRow/HandleLeftHanded/On"));
+    EXPECT_FALSE(Shown(frame + "LeftHandedRow/HandleLeftHanded/Off"));
+    EXPECT_FLOAT_EQ(Find("lookSensitivity")->GetComponent<engine::ui::Slider>()->value(), 2.0f);
+    EXPECT_EQ(Find("sensitivityText")->GetComponent<engine::ui::Text>()->text, "2.00x");
+    EXPECT_EQ(Find("reticleName")->GetComponent<engine::ui::Text>()->text,
+              PlayerSettings::ReticleColors()[2].name);
+}
+
+TEST_F(MenuFlowTest, LevelButtonsShowTheBestStarsOfEachLevel) {
+    _SavedPrefs::SetLevelNumber(4);
+    const int best[] = {3, 1, 0, 2};
+    for (int n = 1; n <= 4; ++n) engine::PlayerPrefs::SetInt("Stars" + std::to_string(n), best[n - 1]);
+    Load("1_LevelSelection");
+    const char* shown[] = {"\u2605\u2605\u2605", "\u2605\u2606\u2606", "\u2606\u2606\u2606",
+                           "\u2605\u2605\u2606"};
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(Find("stars" + std::to_string(n))->GetComponent<engine::ui::Text>()->text,
+                  shown[n - 1])
+            << n;
+}
+
+TEST_F(MenuFlowTest, TheBackKeyClosesTheUnlockPopupsBeforeLeavingTheLevelSelection) {
+    Load("1_LevelSelection");
+    auto* selection = Find("Canvas/LevelSelection")->GetComponent<LevelSelection>();
+    Tap("UnlockLevelConfirmation");
+    selection->RewardFailed();
+    ASSERT_TRUE(Shown("FailedPopup"));
+    selection->BackKey();
+    EXPECT_FALSE(Shown("FailedPopup"));
+    EXPECT_FALSE(Shown("UnlockPopup")) << "its OK closes both";
+    Tap("UnlockLevelConfirmation");
+    selection->BackKey();
+    EXPECT_FALSE(Shown("UnlockPopup"));
+    world.Step();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "1_LevelSelection");
+    selection->BackKey();
     world.Step();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "0_MainMenu");
 }
