@@ -17,8 +17,8 @@ public:
     void FadeIn();
     void FadeOut();
     void ZeroAlpha();
-    engine::Routine FadeCanvasGroup(engine::Ref<engine::ui::CanvasGroup> cg, float start,
-                                    float end, float lerpTime);
+    engine::Routine FadeCanvasGroup(engine::Ref<engine::ui::CanvasGroup> cg, float start, float end,
+                                    float lerpTime);
 
 private:
     void ShowImage();

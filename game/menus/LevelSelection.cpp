@@ -19,8 +19,8 @@ namespace game {
 using menus::PlaySound;
 using menus::SetShown;
 
-void LevelSelection::Show(const std::vector<engine::Ref<engine::GameObject>>& list,
-                          size_t index, bool shown) {
+void LevelSelection::Show(const std::vector<engine::Ref<engine::GameObject>>& list, size_t index,
+                          bool shown) {
     if (index < list.size()) SetShown(list[index], shown);
 }
 
@@ -78,7 +78,9 @@ void LevelSelection::BtnStart() {
 }
 
 void LevelSelection::BackKey() {
-    const auto shown = [this](size_t i) { return i < popups.size() && popups[i] && popups[i]->activeSelf(); };
+    const auto shown = [this](size_t i) {
+        return i < popups.size() && popups[i] && popups[i]->activeSelf();
+    };
     if (shown(1)) {
         BtnOk();
     } else if (shown(0)) {

@@ -15,8 +15,7 @@ void PlaySound(const engine::Ref<engine::AudioSource>& source);
 // The music source of the persistent music holder, if there is one.
 engine::Ref<engine::AudioSource> MusicSource();
 // The loading bar: load progress plus 0.1 while loading, exactly 1 once done.
-void FollowLoad(const engine::Ref<engine::GameObject>& filling,
-                const engine::AsyncOperation& load);
+void FollowLoad(const engine::Ref<engine::GameObject>& filling, const engine::AsyncOperation& load);
 // The drawing layer of the object named "CanvasIcons", which holds the cross-promotion icons.
 void SetIconLayer(bool on);
 // Screen pixels per canvas unit of the root canvas that holds `component`, as its scaler sets

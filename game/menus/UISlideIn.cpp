@@ -24,10 +24,18 @@ engine::Vector2 UISlideIn::ScreenInCanvasUnits() const {
 void UISlideIn::OpenWindow() {
     const engine::Vector2 screen = ScreenInCanvasUnits();
     switch (slideType) {
-        case SlideType::FromBottom: startingPosition.y -= screen.y; break;
-        case SlideType::FromTop: startingPosition.y += screen.y; break;
-        case SlideType::FromLeft: startingPosition.x -= screen.x; break;
-        case SlideType::FromRight: startingPosition.x += screen.x; break;
+        case SlideType::FromBottom:
+            startingPosition.y -= screen.y;
+            break;
+        case SlideType::FromTop:
+            startingPosition.y += screen.y;
+            break;
+        case SlideType::FromLeft:
+            startingPosition.x -= screen.x;
+            break;
+        case SlideType::FromRight:
+            startingPosition.x += screen.x;
+            break;
     }
     Place();
 }

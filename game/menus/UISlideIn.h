@@ -32,6 +32,5 @@ private:
 }  // namespace game
 
 LONGSHOT_ENUM_NAMES(game::SlideType, {"FromBottom", game::SlideType::FromBottom},
-                    {"FromTop", game::SlideType::FromTop},
-                    {"FromLeft", game::SlideType::FromLeft},
+                    {"FromTop", game::SlideType::FromTop}, {"FromLeft", game::SlideType::FromLeft},
                     {"FromRight", game::SlideType::FromRight});

@@ -16,14 +16,21 @@ void LoopRotate::Start() {
     float target = kTurns;
     float speed = 0;
     switch (movement) {
-        case speedType::normal: speed = 55; break;
-        case speedType::medium: speed = 65; break;
-        case speedType::hard: speed = 75; break;
+        case speedType::normal:
+            speed = 55;
+            break;
+        case speedType::medium:
+            speed = 65;
+            break;
+        case speedType::hard:
+            speed = 75;
+            break;
         case speedType::zrotate:
             target = -kTurns;
             speed = 80;
             break;
-        default: return;
+        default:
+            return;
     }
     const engine::Vector3 e = transform().localEulerAngles();
     BeginAtSpeed(Channel::Rotation, {e.x, e.y, target}, speed, Ease::Linear, LoopType::Restart);

@@ -19,18 +19,27 @@ void TweenEffect::BeginAtSpeed(Channel channel, const engine::Vector3& target, f
 
 engine::Vector3 TweenEffect::Current(Channel channel) const {
     switch (channel) {
-        case Channel::Position: return transform().position();
-        case Channel::Rotation: return transform().localEulerAngles();
-        case Channel::Scale: return transform().localScale();
+        case Channel::Position:
+            return transform().position();
+        case Channel::Rotation:
+            return transform().localEulerAngles();
+        case Channel::Scale:
+            return transform().localScale();
     }
     return {};
 }
 
 void TweenEffect::Apply(const engine::Vector3& value) {
     switch (channel_) {
-        case Channel::Position: transform().SetPosition(value); break;
-        case Channel::Rotation: transform().SetLocalEulerAngles(value); break;
-        case Channel::Scale: transform().SetLocalScale(value); break;
+        case Channel::Position:
+            transform().SetPosition(value);
+            break;
+        case Channel::Rotation:
+            transform().SetLocalEulerAngles(value);
+            break;
+        case Channel::Scale:
+            transform().SetLocalScale(value);
+            break;
     }
 }
 

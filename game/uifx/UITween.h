@@ -1,10 +1,10 @@
 #pragma once
-// One endless tween of three values (a position, an angle triple or a scale) on tweeny, with the
-// loop modes and easing curves the motion effects ask for.
+// One endless tween of three values (a position, an angle triple or a scale) with the loop modes
+// the motion effects ask for, eased by tweeny's Penner curves. The progress is kept here in full
+// precision: tweeny's own tween renders whole steps of at most 65535 a run, too coarse for a
+// spin that lasts half an hour a run.
 #include <optional>
 #include <string_view>
-
-#include <tweeny/tweeny.h>
 
 #include "engine/core/Math.h"
 
@@ -13,16 +13,36 @@ namespace game::uifx {
 // The standard Penner curves, named as tweening tools name them ("OutSine", "OutElastic").
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 std::optional<Ease> EaseNamed(std::string_view name);
 float Eased(Ease ease, float progress);  // 0 at 0, 1 at 1
@@ -47,9 +67,12 @@ public:
     bool firstRunDone() const { return firstRunDone_; }
 
 private:
-    tweeny::tween<float, float, float> tween_;
+    engine::Vector3 from_, to_;
+    Ease ease_;
     float duration_;
     LoopType loop_;
+    float progress_ = 0;  // 0 at the start values, 1 at the target
+    bool forward_ = true;
     bool firstRunDone_ = false;
 };
 

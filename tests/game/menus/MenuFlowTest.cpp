@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/SettingsPanel.h"
 #include "game/player/PlayerSettings.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "game/state/BGMLoop.h"
 #include "game/state/GameManager.h"
 #include "game/state/_SavedPrefs.h"
@@ -70,8 +70,8 @@ protected:
 TEST_F(MenuFlowTest, FirstRunSavesTheSettingsOnAndAsksForConsentWithoutSavingIt) {
     Load("0_MainMenu");
     for (const char* key : {"Vibration", "Sound", "Music"}) EXPECT_EQ(Key(key), 2) << key;
-    for (const char* row : {"SoundRow/HandleSound", "MusicRow/HandleMusic",
-                            "VibrationRow/HandleVibration"}) {
+    for (const char* row :
+         {"SoundRow/HandleSound", "MusicRow/HandleMusic", "VibrationRow/HandleVibration"}) {
         const std::string base = std::string("Canvas/setting/Frame/") + row;
         EXPECT_TRUE(Find(base + "/On")->activeSelf()) << row;
         EXPECT_FALSE(Find(base + "/Off")->activeSelf()) << row;
@@ -187,9 +187,7 @@ TEST_F(MenuFlowTest, ALockedLevelIsOnlyHighlightedAndAnUnlockedOneShowsTheLoadin
 }
 
 TEST_F(MenuFlowTest, TheRewardedUnlockStopsAtLevelTen) {
-    const struct {
-        int before, after;
-    } cases[] = {{1, 2}, {9, 10}, {10, 10}, {15, 15}};
+    const struct { int before, after; } cases[] = {{1, 2}, {9, 10}, {10, 10}, {15, 15}};
     for (const auto& c : cases) {
         _SavedPrefs::SetLevelNumber(c.before);
         Load("1_LevelSelection");
@@ -272,7 +270,8 @@ TEST_F(MenuFlowTest, TheRigSettingsAreSavedAndShownAsLeftAfterARestart) {
 TEST_F(MenuFlowTest, LevelButtonsShowTheBestStarsOfEachLevel) {
     _SavedPrefs::SetLevelNumber(4);
     const int best[] = {3, 1, 0, 2};
-    for (int n = 1; n <= 4; ++n) engine::PlayerPrefs::SetInt("Stars" + std::to_string(n), best[n - 1]);
+    for (int n = 1; n <= 4; ++n)
+        engine::PlayerPrefs::SetInt("Stars" + std::to_string(n), best[n - 1]);
     Load("1_LevelSelection");
     const char* shown[] = {"\u2605\u2605\u2605", "\u2605\u2606\u2606", "\u2606\u2606\u2606",
                            "\u2605\u2605\u2606"};

@@ -71,7 +71,8 @@ TEST_F(ScreenComponentsTest, ASlideInStartsExactlyOneScreenAwayAtEveryResolution
     const struct {
         const char* type;
         float dx, dy;  // in screens
-    } slides[] = {{"FromBottom", 0, -1}, {"FromTop", 0, 1}, {"FromLeft", -1, 0}, {"FromRight", 1, 0}};
+    } slides[] = {
+        {"FromBottom", 0, -1}, {"FromTop", 0, 1}, {"FromLeft", -1, 0}, {"FromRight", 1, 0}};
     for (const auto& screen : screens) {
         for (const auto& slide : slides) {
             SCOPED_TRACE(std::string(slide.type) + " at " + std::to_string(screen.width) + "x" +
@@ -152,8 +153,8 @@ TEST_F(ScreenComponentsTest, AFadeInWithTheFadeFlagFadesOutAgainByItself) {
         double at;  // seconds after FadeIn
         float alpha;
         bool blocks;
-    } checkpoints[] = {{0.75, 0.5f, true}, {1.55, 1, true}, {2.9, 1, true},
-                       {3.75, 0.5f, true}, {4.6, 0, false}};
+    } checkpoints[] = {
+        {0.75, 0.5f, true}, {1.55, 1, true}, {2.9, 1, true}, {3.75, 0.5f, true}, {4.6, 0, false}};
     double now = 0;
     for (const auto& c : checkpoints) {
         world.StepSeconds(c.at - now, 0.01);

@@ -45,14 +45,16 @@ protected:
 
 TEST_F(MotionEffectsTest, ButtonEffectJumpsToPlusFiveThenRocksToMinusFiveAndBack) {
     auto* effect = Add<ButtonEffect>("Button");
-    world.Step(kFrame);
+    // Twenty frames a swing; the first also starts the effect.
+    const double frame = 10.0 / 45 / 20;
+    world.Step(frame);
     ASSERT_NE(effect->tween(), nullptr);
     EXPECT_NEAR(effect->tween()->duration(), 10.0f / 45, 1e-4f) << "each swing takes 10 / 45 s";
-    // One frame has already run of the first swing.
-    Run(10.0 / 45 - kFrame);
-    EXPECT_NEAR(effect->tween()->value().z, -5, 0.05f);
-    Run(10.0 / 45);
-    EXPECT_NEAR(effect->tween()->value().z, 5, 0.05f);
+    EXPECT_NEAR(effect->tween()->value().z, 4.5f, 0.01f) << "from +5, a twentieth of the way";
+    world.Step(frame, 19);
+    EXPECT_NEAR(effect->tween()->value().z, -5, 0.01f);
+    world.Step(frame, 20);
+    EXPECT_NEAR(effect->tween()->value().z, 5, 0.01f);
 }
 
 TEST_F(MotionEffectsTest, LeftArrowEffectPutsZAtZeroAndKeepsItThere) {
@@ -134,7 +136,7 @@ TEST_F(MotionEffectsTest, BgScrolllingWrapsTheOffsetAndPutsItBackWhenDisabled) {
 }
 
 TEST_F(MotionEffectsTest, BlinkEffectRunsOnGameTimeAndStopsWhileTimeIsFrozen) {
-    engine::GameObject* go = world.Create("Hint", nullptr, true);
+    engine::GameObject* go = engine::GameObject::Create("Hint", nullptr, true);
     auto* text = go->AddComponent<engine::ui::Text>();
     go->AddComponent<BlinkEffect>();
     world.Step(kFrame);

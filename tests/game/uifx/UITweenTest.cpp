@@ -55,7 +55,8 @@ TEST(UITweenTest, ASpeedGivesTheDurationOfTheDistance) {
         {{0, 0, 0}, {0, 0, 0}, 10, 0},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(UITween::DurationAt(c.from, c.to, c.speed), c.seconds, 1e-3f * c.seconds + 1e-6f);
+        EXPECT_NEAR(UITween::DurationAt(c.from, c.to, c.speed), c.seconds,
+                    1e-3f * c.seconds + 1e-6f);
 }
 
 TEST(UITweenTest, CurvesAreFoundByNameAndRunFromZeroToOne) {
@@ -64,12 +65,9 @@ TEST(UITweenTest, CurvesAreFoundByNameAndRunFromZeroToOne) {
         Ease ease;
         float half;  // the curve at half time
     } cases[] = {
-        {"Linear", Ease::Linear, 0.5f},
-        {"OutSine", Ease::OutSine, 0.70711f},
-        {"InSine", Ease::InSine, 0.29289f},
-        {"InQuad", Ease::InQuad, 0.25f},
-        {"OutQuad", Ease::OutQuad, 0.75f},
-        {"InOutCubic", Ease::InOutCubic, 0.5f},
+        {"Linear", Ease::Linear, 0.5f},     {"OutSine", Ease::OutSine, 0.70711f},
+        {"InSine", Ease::InSine, 0.29289f}, {"InQuad", Ease::InQuad, 0.25f},
+        {"OutQuad", Ease::OutQuad, 0.75f},  {"InOutCubic", Ease::InOutCubic, 0.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
