@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/level/LevelRecord.h"
+#include "sdk/analytics/AnalyticsLibrary.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -30,7 +31,8 @@ std::vector<std::string> AssetFiles(const std::string& folder) {
 }
 
 // The generated sounds are found through the build's own folder: scenes name them. The saved
-// keys are open, as in the game, and hold the level a player chose before the gameplay scene.
+// keys and the analytics library are open, as in the game, and the keys hold the level a player
+// chose before the gameplay scene.
 class AssetWorld : public testing_support::TestWorld {
 public:
     AssetWorld() {
@@ -38,8 +40,10 @@ public:
         fs::remove_all(store_);
         engine::PlayerPrefs::Open(store_);
         engine::PlayerPrefs::SetInt("levelConditions", 1);
+        sdk::AnalyticsLibrary::OpenInMemory({});
     }
     ~AssetWorld() {
+        sdk::AnalyticsLibrary::Close();
         engine::PlayerPrefs::Close();
         fs::remove_all(store_);
     }
