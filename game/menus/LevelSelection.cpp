@@ -1,7 +1,6 @@
 #include "game/menus/LevelSelection.h"
 
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -100,8 +99,18 @@ void LevelSelection::UnlockLevelConfirmation() {
     Show(popups, 0, true);
 }
 
+// The outcome can come frames later, after the player has left this screen.
 void LevelSelection::ShowRewardedAd() {
-    engine::Log::Info("LevelSelection: the rewarded unlock needs the ad manager's rewarded ad");
+    PlaySound(click);
+    const engine::Ref<LevelSelection> self = this;
+    CallAdManagerRewarded(
+        "LevelSelection",
+        [self] {
+            if (self) self->RewardSuccessfull();
+        },
+        [self] {
+            if (self) self->RewardFailed();
+        });
 }
 
 void LevelSelection::NoAd() {

@@ -299,3 +299,27 @@ TEST_F(MenuFlowTest, TheBackKeyClosesTheUnlockPopupsBeforeLeavingTheLevelSelecti
     world.Step();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "0_MainMenu");
 }
+
+TEST_F(MenuFlowTest, TheRewardedUnlockAsksTheAdManagerAndHearsItsOutcome) {
+    _SavedPrefs::SetPolicy(1);
+    Load("0_MainMenu");
+    world.StepSeconds(2);  // the ad manager starts and loads its formats
+    Load("1_LevelSelection");
+    Tap("UnlockLevelConfirmation");
+    Tap("ShowRewardedAd");
+    world.StepSeconds(5.2);
+    Tap("AdClose");
+    world.Step();
+    EXPECT_EQ(Key("Level"), 2) << "watched to the end: one more level";
+    EXPECT_FALSE(Shown("UnlockPopup"));
+    EXPECT_FALSE(Shown("lock2"));
+
+    Tap("UnlockLevelConfirmation");
+    Tap("ShowRewardedAd");
+    world.Step();
+    EXPECT_TRUE(Shown("FailedPopup")) << "the next ad is still loading";
+    EXPECT_EQ(Key("Level"), 2);
+    Tap("BtnOk");
+    EXPECT_FALSE(Shown("FailedPopup"));
+    EXPECT_FALSE(Shown("UnlockPopup"));
+}
