@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/ViewAim.h"
@@ -187,14 +188,36 @@ std::optional<ScriptAction> ParseLog(const json& e, std::string& problem) {
     };
 }
 
+// Bullet time slows the clock and shortens the physics step; both must come back.
+std::optional<ScriptAction> ParseTime(const json& e, std::string& problem) {
+    if (!OnlyKeys(e, {"time_scale", "fixed_delta_time"}, problem)) return std::nullopt;
+    if (!IsNumberIn(e["time_scale"], 0.0, 100.0))
+        return Refused(problem, "\"time_scale\" needs a number from 0 to 100");
+    if (e.contains("fixed_delta_time") && !IsNumberIn(e["fixed_delta_time"], 1e-6, 1.0))
+        return Refused(problem, "\"fixed_delta_time\" needs seconds from 0.000001 to 1");
+    const float scale = e["time_scale"].get<float>();
+    const std::optional<float> step = e.contains("fixed_delta_time")
+                                          ? std::optional(e["fixed_delta_time"].get<float>())
+                                          : std::nullopt;
+    return [scale, step](ScriptContext&) -> std::string {
+        const float nowScale = engine::Time::timeScale();
+        const float nowStep = engine::Time::fixedDeltaTime();
+        if (std::abs(nowScale - scale) <= 1e-6f && (!step || std::abs(nowStep - *step) <= 1e-7f))
+            return {};
+        return "found time scale " + std::to_string(nowScale) + " and fixed step " +
+               std::to_string(nowStep);
+    };
+}
+
 struct ExpectationForm {
     const char* name;
     ExpectationParser parse;
 };
 
 constexpr ExpectationForm kExpectations[] = {
-    {"scene", ParseScene}, {"active", ParseActive}, {"inactive", ParseInactive},
-    {"text", ParseText},   {"pref", ParsePref},     {"log", ParseLog},
+    {"scene", ParseScene},     {"active", ParseActive}, {"inactive", ParseInactive},
+    {"text", ParseText},       {"pref", ParsePref},     {"log", ParseLog},
+    {"time_scale", ParseTime},
 };
 
 // Finds the one form named among the keys of `object`.
@@ -466,8 +489,8 @@ std::optional<ScriptAction> ParseRepeat(const json& s, int nesting, std::string&
         auto run = ParseStep(item, nesting + 1, inner);
         // Only a valid step is echoed: it is shallow, while a refused one may nest without end.
         if (!run)
-            return Refused(problem, "in \"repeat\", step " + std::to_string(steps.size() + 1) +
-                                        ": " + inner);
+            return Refused(
+                problem, "in \"repeat\", step " + std::to_string(steps.size() + 1) + ": " + inner);
         steps.push_back({0, ShownStep(item), std::move(*run)});
     }
     std::optional<ScriptAction> until;

@@ -7,6 +7,7 @@
 #include "apps/longshot/ScriptTargets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/ViewAim.h"
 #include "engine/store/PlayerPrefs.h"
@@ -169,6 +170,32 @@ TEST_F(ScriptRunnerTest, TextPrefAndLogExpectations) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("found 2"), std::string::npos);
 }
 
+TEST_F(ScriptRunnerTest, TimeExpectationsReadTheTimeScaleAndThePhysicsStep) {
+    const struct {
+        float scale, step;
+        const char* script;
+        int code;
+    } cases[] = {
+        {1, 0.02f, "{\"expect\": {\"time_scale\": 1, \"fixed_delta_time\": 0.02}}\n", 0},
+        {1, 0.02f, "{\"expect\": {\"time_scale\": 1}}\n", 0},
+        {0.1f, 0.002f, "{\"expect\": {\"time_scale\": 1, \"fixed_delta_time\": 0.02}}\n", 1},
+        {1, 0.002f, "{\"expect\": {\"time_scale\": 1, \"fixed_delta_time\": 0.02}}\n", 1},
+        {0, 0.02f, "{\"expect\": {\"time_scale\": 0}}\n", 0},
+    };
+    for (const auto& c : cases) {
+        engine::Time::SetTimeScale(c.scale);
+        engine::Time::SetFixedDeltaTime(c.step);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Play(c.script), c.code) << c.script << " at " << c.scale << ", " << c.step;
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.code != 0) {
+            EXPECT_NE(err.find("found time scale"), std::string::npos) << err;
+        }
+    }
+    engine::Time::SetTimeScale(1);
+    engine::Time::SetFixedDeltaTime(0.02f);
+}
+
 // Steps that used to pass, quit or abort the process instead of being refused.
 TEST_F(ScriptRunnerTest, StepsThatCannotMeanWhatTheySayAreRefused) {
     const struct {
@@ -200,6 +227,9 @@ TEST_F(ScriptRunnerTest, StepsThatCannotMeanWhatTheySayAreRefused) {
         {"{\"expect\": {\"pref\": \"Level\", \"equals\": 99999999999}}",
          "\"equals\" of \"pref\" needs"},
         {"{\"expect\": {\"text\": \"A\", \"equals\": null}}", "\"equals\" of \"text\" needs"},
+        {"{\"expect\": {\"time_scale\": \"1\"}}", "\"time_scale\" needs a number"},
+        {"{\"expect\": {\"time_scale\": 1, \"fixed_delta_time\": 0}}",
+         "\"fixed_delta_time\" needs seconds"},
         {"{\"expect\": {\"scene\": \"A\"}, \"within\": \"2\"}", "\"within\" needs seconds"},
         {"{\"expect\": {\"scene\": \"A\", \"log\": \"B\"}}",
          "an expectation has one kind, not \"scene\" and \"log\""},
