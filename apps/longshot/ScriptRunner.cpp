@@ -188,6 +188,17 @@ std::optional<ScriptAction> ParseLog(const json& e, std::string& problem) {
     };
 }
 
+std::optional<ScriptAction> ParseNoLog(const json& e, std::string& problem) {
+    if (!OnlyKeys(e, {"no_log"}, problem)) return std::nullopt;
+    if (!IsName(e["no_log"])) return Refused(problem, "\"no_log\" needs text");
+    return [fragment = e["no_log"].get<std::string>()](ScriptContext& c) -> std::string {
+        for (const engine::LogLine& line : c.log.Lines())
+            if (line.text.find(fragment) != std::string::npos)
+                return "found the log line " + Quoted(line.text);
+        return {};
+    };
+}
+
 // Bullet time slows the clock and shortens the physics step; both must come back.
 std::optional<ScriptAction> ParseTime(const json& e, std::string& problem) {
     if (!OnlyKeys(e, {"time_scale", "fixed_delta_time"}, problem)) return std::nullopt;
@@ -215,9 +226,9 @@ struct ExpectationForm {
 };
 
 constexpr ExpectationForm kExpectations[] = {
-    {"scene", ParseScene},     {"active", ParseActive}, {"inactive", ParseInactive},
-    {"text", ParseText},       {"pref", ParsePref},     {"log", ParseLog},
-    {"time_scale", ParseTime},
+    {"scene", ParseScene},  {"active", ParseActive},   {"inactive", ParseInactive},
+    {"text", ParseText},    {"pref", ParsePref},       {"log", ParseLog},
+    {"no_log", ParseNoLog}, {"time_scale", ParseTime},
 };
 
 // Finds the one form named among the keys of `object`.

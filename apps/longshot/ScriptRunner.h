@@ -9,6 +9,7 @@
 //   {"expect": {"text": "targetCount", "equals": "0 / 5"}}
 //   {"expect": {"pref": "Level", "equals": 2}}
 //   {"expect": {"log": "HandleInterstitialLoaded event received"}, "within": 3}
+//   {"expect": {"no_log": "Ad request"}}   (no line so far holds the text)
 //   {"expect": {"time_scale": 1, "fixed_delta_time": 0.02}}
 //   {"repeat": [{"tap": "BtnNext"}], "times": 5, "until": {"active": "levelCompletePanel"}}
 //   {"screenshot": "menu.png"}  {"quit": true}

@@ -168,6 +168,13 @@ TEST_F(ScriptRunnerTest, TextPrefAndLogExpectations) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Play("{\"expect\": {\"pref\": \"Level\", \"equals\": 3}}\n"), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("found 2"), std::string::npos);
+    EXPECT_EQ(Play("{\"expect\": {\"no_log\": \"Ad request\"}}\n"), 0);
+    engine::Log::Info("Ad request: banner");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Play("{\"expect\": {\"no_log\": \"Ad request\"}}\n"), 1);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("found the log line \"Ad request: banner\""),
+        std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, TimeExpectationsReadTheTimeScaleAndThePhysicsStep) {
