@@ -49,17 +49,22 @@ void BM_ParseIconList(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseIconList)->Unit(benchmark::kMicrosecond);
 
-// The frame an icon arrives in: the decoded pixels copied into a texture and a sprite made.
+// The frame an icon arrives in, on the main thread: the pixels decoded on the worker become a
+// texture and a sprite is made.
 void BM_IconImageArrives(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     engine::ManualClock clock;
     engine::Engine engine(clock);
     auto* fetcher = engine::GameObject::Create("ServerIconAD")->AddComponent<game::ServerIconAD>();
     fetcher->fetchedAds.resize(1);
-    engine::net::ImageResponse r;
-    r.status = 200;
-    r.image = {side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 4, 128)};
-    for (auto _ : state) fetcher->TakeImage(0, r);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::net::ImageResponse r;
+        r.status = 200;
+        r.image = {side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 4, 128)};
+        state.ResumeTiming();
+        fetcher->TakeImage(0, r);
+    }
 }
 BENCHMARK(BM_IconImageArrives)->Arg(192)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
 

@@ -4,16 +4,17 @@
 //   engine.AddModule<net::NetModule>();  // once, at start-up
 //   auto* net = Engine::Module<net::NetModule>();
 //   HttpOptions limits{.totalTimeout = 3s, .maxBytes = 256 << 10, .owner = this};
-//   request_ = net->GetImage(url, limits, [this](const net::ImageResponse& r) {
+//   request_ = net->GetImage(url, limits, [this](net::ImageResponse& r) {
 //       if (r.ok()) ShowIcon(r.image); else Log::Warning("Icon not loaded: " + r.error);
 //   });
 //
 // Transfers run on a worker thread; callbacks run on the main thread at the start of a frame,
 // never inside the call that made the request. A request whose owner is gone, or that was
 // cancelled, delivers nothing. Only http and https are fetched, redirects included.
-// Decoded pixels go into a texture on the main thread:
-//   auto texture = std::make_shared<render::Texture2D>(r.image.width, r.image.height);
-//   std::ranges::copy(r.image.pixels, texture->pixels().begin());
+// Images are decoded on the worker; the callback may take the pixels, so a texture costs the
+// main thread no copy:
+//   auto texture = std::make_shared<render::Texture2D>(r.image.width, r.image.height,
+//                                                      std::move(r.image.pixels));
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,7 +32,7 @@ class NetModule final : public EngineModule {
 public:
     static constexpr ModulePhase kPhase = ModulePhase::Network;
     using TextCallback = std::function<void(const HttpResponse&)>;
-    using ImageCallback = std::function<void(const ImageResponse&)>;
+    using ImageCallback = std::function<void(ImageResponse&)>;
 
     NetModule();
     ~NetModule() override;  // the worker stops at once; unfinished requests deliver nothing

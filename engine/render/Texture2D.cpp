@@ -77,6 +77,16 @@ Texture2D::Texture2D(int width, int height, TextureFormat format)
     pixels_.assign(static_cast<size_t>(width_) * height_ * BytesPerPixel(), 255);
 }
 
+Texture2D::Texture2D(int width, int height, std::vector<uint8_t>&& pixels)
+    : Asset(),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      format_(TextureFormat::RGBA32),
+      pixels_(std::move(pixels)),
+      id_(NextResourceId()) {
+    pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 255);
+}
+
 Texture2D::~Texture2D() {
     Device().ReleaseTexture(id_);
 }

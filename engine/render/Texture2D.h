@@ -24,6 +24,9 @@ inline constexpr int kMaxTextureSize = 8192;
 class Texture2D final : public Asset {
 public:
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+    // RGBA32 taking over pixels decoded elsewhere (four bytes a pixel, row 0 at the bottom),
+    // so a large image costs no copy on the thread that makes the texture.
+    Texture2D(int width, int height, std::vector<uint8_t>&& pixels);
     ~Texture2D() override;
 
     // PNG or JPEG from a file; logs and returns null when the file is missing or unreadable.

@@ -124,10 +124,10 @@ void ServerIconAD::GetTextureForAds(size_t index) {
     auto* net = engine::Engine::Module<engine::net::NetModule>();
     if (!net || index >= fetchedAds.size()) return;
     net->GetImage(fetchedAds[index].image_link, {.maxBytes = kMaxImageBytes, .owner = this},
-                  [this, index](const engine::net::ImageResponse& r) { TakeImage(index, r); });
+                  [this, index](engine::net::ImageResponse& r) { TakeImage(index, r); });
 }
 
-void ServerIconAD::TakeImage(size_t index, const engine::net::ImageResponse& r) {
+void ServerIconAD::TakeImage(size_t index, engine::net::ImageResponse& r) {
     if (index >= fetchedAds.size()) return;
     IconAd& ad = fetchedAds[index];
     std::string problem;
@@ -143,13 +143,12 @@ void ServerIconAD::TakeImage(size_t index, const engine::net::ImageResponse& r) 
         engine::Log::Warning("Icon image " + ad.image_link + " refused: " + problem);
         return;
     }
-    auto texture = std::make_shared<engine::render::Texture2D>(r.image.width, r.image.height);
-    std::ranges::copy(r.image.pixels, texture->pixels().begin());
-    texture->Apply();
+    const int width = r.image.width, height = r.image.height;
+    auto texture =
+        std::make_shared<engine::render::Texture2D>(width, height, std::move(r.image.pixels));
     ad.myTexture = texture;
     ad.spriteRunTime = engine::ui::Sprite::Create(
-        texture,
-        engine::Rect(0, 0, static_cast<float>(r.image.width), static_cast<float>(r.image.height)),
+        texture, engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)),
         {0.5f, 0.5f}, 100);
     ad.ready = true;
 }

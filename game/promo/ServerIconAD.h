@@ -50,7 +50,7 @@ public:
     // The wait after `failures` failed fetches in a row.
     static int RetrySeconds(int failures);
     // A finished download of record `index`'s icon: its texture and sprite, or a refusal.
-    void TakeImage(size_t index, const engine::net::ImageResponse& r);
+    void TakeImage(size_t index, engine::net::ImageResponse& r);
 
 protected:
     void AwakeInstance() override;
