@@ -82,3 +82,26 @@ TEST(TextureTest, AlphaMasksStoreOneCoverageBytePerPixel) {
 }
 
 }  // namespace
+
+// Pixels decoded elsewhere are taken as they are; a buffer too short for the size is filled
+// out with white rather than read past.
+TEST(TextureTest, HandedOverPixelsAreKeptAndAShortBufferIsFilledOutWhite) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> pixels;
+        Color first;
+        Color last;
+    } cases[] = {
+        {"whole", {255, 0, 0, 255, 0, 0, 255, 255}, {1, 0, 0, 1}, {0, 0, 1, 1}},
+        {"short", {0, 255, 0, 255}, {0, 1, 0, 1}, {1, 1, 1, 1}},
+        {"empty", {}, {1, 1, 1, 1}, {1, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> pixels = c.pixels;
+        const Texture2D texture(2, 1, std::move(pixels));
+        EXPECT_EQ(texture.format(), TextureFormat::RGBA32) << c.name;
+        ASSERT_EQ(texture.pixels().size(), 8u) << c.name;
+        EXPECT_EQ(texture.GetPixel(0, 0), c.first) << c.name;
+        EXPECT_EQ(texture.GetPixel(1, 0), c.last) << c.name;
+    }
+}
