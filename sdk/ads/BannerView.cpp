@@ -11,7 +11,7 @@ BannerView::BannerView(std::string unitId, AdSize size, AdPosition position)
     : unitId_(std::move(unitId)), size_(size), position_(position) {}
 
 BannerView::~BannerView() {
-    if (creative_ && engine::Engine::HasCurrent()) engine::Destroy(creative_.get());
+    if (engine::Engine::HasCurrent() && creative_) engine::Destroy(creative_.get());
 }
 
 void BannerView::LoadAd(const AdRequest& request) {
