@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletGlue.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -19,11 +20,26 @@ constexpr float kTiny = 1e-6f;
 constexpr float kProbeOffset = 0.02f;
 constexpr float kGrazing = 0.1f;  // below this cosine a surface counts as met at a grazing angle
 
-// What the mover collides with: every non-trigger object but itself.
+// The transform a Bullet object belongs to: its collider's, or its rigid body's.
+const Transform& OwnerOf(const btCollisionObject& object) {
+    if (object.getUserIndex() == kColliderObject)
+        return static_cast<const Collider*>(object.getUserPointer())->transform();
+    return static_cast<const Rigidbody*>(object.getUserPointer())->transform();
+}
+
+bool Within(const Transform* t, const Transform& root) {
+    for (; t; t = t->parent())
+        if (t == &root) return true;
+    return false;
+}
+
+// What the mover collides with: every non-trigger object but itself and the colliders it
+// carries below it (an animal's hit zones would push it through the ground).
 bool Solid(const btBroadphaseProxy& proxy, const btCollisionObject* self) {
     const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
-    return object != self &&
-           !(object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (object == self || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+        return false;
+    return !Within(&OwnerOf(*object), OwnerOf(*self));
 }
 
 // The closest surface met, skipping surfaces the mover is leaving or sliding along.

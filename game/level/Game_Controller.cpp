@@ -105,6 +105,7 @@ void Game_Controller::Start() {
     gm.win = false;
     gm.timeover = false;
     ELevelStarted.Invoke();
+    if (levelsFromRecords) ApplyLevelWind(level);
     const float* quota = Value(animalCounter, level - 1, "animalCounter");
     if (!quota) return;
     if (!targetCount) {
@@ -127,7 +128,9 @@ void Game_Controller::Start() {
     storyText->text = *story;
 }
 
-LONGSHOT_STATIC_RESET(Game_Controller) { Game_Controller::Static.reset(); }
+LONGSHOT_STATIC_RESET(Game_Controller) {
+    Game_Controller::Static.reset();
+}
 
 LONGSHOT_REGISTER_TYPE(Game_Controller) {
     type.Base<engine::Component>();

@@ -14,6 +14,9 @@ void BuildLevelsFromRecords(Game_Controller& controller, engine::Transform& unde
 // record heights are above the terrain.
 void GroundLevel(Game_Controller& controller, int level);
 
+// Blows the level record's crosswind through the scene's ballistic environment.
+void ApplyLevelWind(int level);
+
 // The species prefab of a record's species name ("boar" -> "prefabs/animals/Boar.json").
 std::string SpeciesPrefab(std::string_view species);
 

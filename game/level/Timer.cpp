@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/StaticReset.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/level/LevelRecord.h"
 #include "game/level/levelFailed.h"
@@ -32,6 +32,8 @@ void Timer::Start() {
         return;
     }
     timeRemaining = timeGiven[level - 1];
+    // The full limit shows under the start popup, until the countdown runs.
+    DisplayTime(timeRemaining);
 }
 
 void Timer::Update() {
@@ -67,7 +69,9 @@ void Timer::levelFail() {
         engine::Log::Error("Timer: no fail flow in the scene");
 }
 
-LONGSHOT_STATIC_RESET(Timer) { Timer::timerIsRunning = true; }
+LONGSHOT_STATIC_RESET(Timer) {
+    Timer::timerIsRunning = true;
+}
 
 LONGSHOT_REGISTER_TYPE(Timer) {
     type.Base<engine::Component>();

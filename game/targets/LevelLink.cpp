@@ -56,8 +56,9 @@ std::function<engine::GameObject*()> LevelLink::player = LevelPlayer;
 std::function<engine::ui::Text*()> LevelLink::targetCount = LevelTargetCount;
 std::function<engine::ui::Image*()> LevelLink::healthBar = LevelHealthBar;
 std::function<std::optional<float>()> LevelLink::quota = LevelQuota;
-std::function<void()> LevelLink::levelCompl = LevelCompl;
-std::function<void()> LevelLink::levelFail = LevelFail;
+// Qualified: inside these definitions the bare names are LevelLink's own, which call back here.
+std::function<void()> LevelLink::levelCompl = game::LevelCompl;
+std::function<void()> LevelLink::levelFail = game::LevelFail;
 
 engine::GameObject* LevelLink::Player() {
     return player();

@@ -3,6 +3,7 @@
 
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -131,6 +132,25 @@ TEST_F(CharacterControllerTest, TriggersDoNotBlockIt) {
     Box("Zone", {2, 1, 0}, {1, 3, 3})->SetIsTrigger(true);
     Walk({0.05f, 0, 0}, 100);
     EXPECT_GT(position().x, 4.9f);
+}
+
+// The hit zones an animal carries below its mover overlap it; they neither push it through the
+// ground nor stop it walking.
+TEST_F(CharacterControllerTest, CollidersItCarriesBelowItDoNotPushOrBlockIt) {
+    const Vector3 start = position();
+    for (const Vector3 offset : {Vector3(0, 0.3f, 0), Vector3(0.4f, -0.5f, 0)}) {
+        GameObject* part = Object("Part", start + offset);
+        part->transform().SetParent(&player->transform(), true);
+        part->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
+        part->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    }
+    BoxCollider* own = Object("Static", start)->AddComponent<BoxCollider>();
+    own->transform().SetParent(&player->transform(), true);
+    Walk({0, 0, 0}, 10);
+    EXPECT_NEAR(position().y, 1 + player->skinWidth(), 0.02f) << "pushed off its footing";
+    Walk({0.05f, 0, 0}, 60);
+    EXPECT_NEAR(position().x, start.x + 3, 0.05f) << "blocked by its own parts";
+    EXPECT_NEAR(position().y, 1 + player->skinWidth(), 0.02f);
 }
 
 TEST_F(CharacterControllerTest, AMoverStartingInTheGroundIsPushedOut) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/state/BGMLoop.h"
@@ -17,6 +18,8 @@ GameplayScene::GameplayScene() {
         std::filesystem::temp_directory_path() / ("longshot_level_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     engine::PlayerPrefs::Open(dir_);
+    // Shots, triggers and the animals' footing need the physics world the game runs.
+    engine().AddModule<engine::PhysicsWorld>();
     game::GameManager& gm = game::GameManager::Instance();
     gm.CountForRateUs = 0;
     gm.win = gm.gameover = gm.timeover = false;

@@ -2,8 +2,12 @@
 // each level, in the gameplay scene as shipped and in small scenes that show the edge cases.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/ViewAim.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
 #include "engine/store/PlayerPrefs.h"
@@ -150,3 +154,51 @@ TEST(LevelSetupTest, AMissingElementStopsTheBuildWithALineNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Within(const engine::Transform* t, const engine::Transform& root) {
+    for (; t; t = t->parent())
+        if (t == &root) return true;
+    return false;
+}
+
+// The vitals a hunter aims at, or the animal's middle.
+engine::Vector3 AimPointOf(const engine::Transform& animal) {
+    for (auto* c : animal.gameObject().GetComponentsInChildren<engine::Collider>())
+        if (c->gameObject().name() == "Vitals") return c->transform().position();
+    return animal.position() + engine::Vector3(0, 0.6f, 0);
+}
+
+}  // namespace
+
+TEST(LevelSetupTest, EveryStartMarkerLooksOverItsHuntingGroundWithEveryAnimalInClearView) {
+    constexpr float kHalfView = 40;  // degrees either side: inside the view at 16:9
+    for (int level = 1; level <= game::kLevelCount; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameplayScene world;
+        ASSERT_TRUE(world.Load(level));
+        engine::ViewAim* aim = engine::ViewAim::current();
+        ASSERT_NE(aim, nullptr);
+        const engine::Vector3 eye = aim->eyePosition();
+        const float facing = world.At("Player")->transform().eulerAngles().y;
+        engine::GameObject* group = world.At("Levels/" + Numbered("Animals", level));
+        ASSERT_NE(group, nullptr);
+        ASSERT_GT(group->transform().childCount(), 0);
+        for (int i = 0; i < group->transform().childCount(); ++i) {
+            const engine::Transform& animal = *group->transform().GetChild(i);
+            SCOPED_TRACE(animal.gameObject().name() + " " + std::to_string(i));
+            const engine::Vector3 to = AimPointOf(animal) - eye;
+            const float bearing = std::atan2(to.x, to.z) * engine::math::Rad2Deg;
+            const float off = std::remainder(bearing - facing, 360.0f);
+            EXPECT_LT(std::abs(off), kHalfView) << "bearing " << bearing << ", facing " << facing;
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::Raycast(eye, to, hit, glm::length(to) + 5,
+                                                 engine::LayerMask(~(1 << 10) & ~(1 << 2))));
+            EXPECT_TRUE(Within(hit.transform.get(), animal))
+                << "the view is blocked by "
+                << (hit.collider ? hit.collider->gameObject().name() : "?") << " " << hit.distance
+                << " m out of " << glm::length(to);
+        }
+    }
+}

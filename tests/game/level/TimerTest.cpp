@@ -44,14 +44,14 @@ public:
     Timer* timer = nullptr;
 };
 
-TEST(TimerTest, EveryStartStopsTheCountdownAndLoadsTheLevelsLimit) {
+TEST(TimerTest, EveryStartStopsTheCountdownAndShowsTheLevelsWholeLimit) {
     Timer::timerIsRunning = true;
     TimerScene world(75.9f);
     EXPECT_FALSE(Timer::timerIsRunning);
     EXPECT_FLOAT_EQ(world.timer->timeRemaining, 75.9f);
     world.Step(0.5, 4);
     EXPECT_FLOAT_EQ(world.timer->timeRemaining, 75.9f);
-    EXPECT_EQ(world.TextOf("Time"), "--:--");
+    EXPECT_EQ(world.TextOf("Time"), "01:15") << "the limit shows before the countdown runs";
 }
 
 TEST(TimerTest, TheCountdownRunsInGameTimeAndShowsTheValueBeforeTheFrame) {
@@ -74,7 +74,7 @@ TEST(TimerTest, RunningOutShowsTimeOverAndEndsThroughTheFailFlowWithoutAFailedPa
     const struct {
         float limit;
         const char* lastShown;
-    } cases[] = {{0.5f, "00:00"}, {0, "--:--"}};  // a limit of 0 never updates the display
+    } cases[] = {{0.5f, "00:00"}, {0, "00:00"}};  // a limit of 0 shows only its start
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         TimerScene world(c.limit);
