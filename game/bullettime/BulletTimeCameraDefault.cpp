@@ -514,44 +514,41 @@ Vector3 BulletTimeCameraDefault::AvoidObstacles(Vector3 desired) const {
     return desired;
 }
 
-engine::Routine BulletTimeCameraDefault::InterpolateTimescale(float from, float to, float duration,
-                                                              EasingCurve curve) {
+// Runs apply with the eased progress of an interpolation each frame of unscaled time, ending at 1.
+engine::Routine BulletTimeCameraDefault::Ease(float duration, EasingCurve curve,
+                                              std::function<void(float)> apply) {
     for (float p = 0.0f;;) {
         p += Time::unscaledDeltaTime() / duration;
-        BulletTimeUtility::SetVirtualTimescale(engine::math::Lerp(from, to, curve.Evaluate(p)));
+        apply(curve.Evaluate(p));
         if (p >= 1.0f) co_return;
         co_await engine::NextFrame{};
     }
+}
+
+engine::Routine BulletTimeCameraDefault::InterpolateTimescale(float from, float to, float duration,
+                                                              EasingCurve curve) {
+    return Ease(duration, std::move(curve), [from, to](float t) {
+        BulletTimeUtility::SetVirtualTimescale(engine::math::Lerp(from, to, t));
+    });
 }
 
 engine::Routine BulletTimeCameraDefault::InterpolatePosition(Vector3 from, Vector3 to,
                                                              float duration, EasingCurve curve) {
-    for (float p = 0.0f;;) {
-        p += Time::unscaledDeltaTime() / duration;
-        m_currentPositionOffset = engine::math::Lerp(from, to, curve.Evaluate(p));
-        if (p >= 1.0f) co_return;
-        co_await engine::NextFrame{};
-    }
+    return Ease(duration, std::move(curve), [this, from, to](float t) {
+        m_currentPositionOffset = engine::math::Lerp(from, to, t);
+    });
 }
 
 engine::Routine BulletTimeCameraDefault::InterpolateLookSpeed(float from, float to, float duration,
                                                               EasingCurve curve) {
-    for (float p = 0.0f;;) {
-        p += Time::unscaledDeltaTime() / duration;
-        m_currentLookSpeed = engine::math::Lerp(from, to, curve.Evaluate(p));
-        if (p >= 1.0f) co_return;
-        co_await engine::NextFrame{};
-    }
+    return Ease(duration, std::move(curve),
+                [this, from, to](float t) { m_currentLookSpeed = engine::math::Lerp(from, to, t); });
 }
 
 engine::Routine BulletTimeCameraDefault::InterpolateZTilt(float from, float to, float duration,
                                                           EasingCurve curve) {
-    for (float p = 0.0f;;) {
-        p += Time::unscaledDeltaTime() / duration;
-        m_currentZTilt = engine::math::Lerp(from, to, curve.Evaluate(p));
-        if (p >= 1.0f) co_return;
-        co_await engine::NextFrame{};
-    }
+    return Ease(duration, std::move(curve),
+                [this, from, to](float t) { m_currentZTilt = engine::math::Lerp(from, to, t); });
 }
 
 engine::Routine BulletTimeCameraDefault::Shake(Vector3 amount, Vector3 speed, float duration) {

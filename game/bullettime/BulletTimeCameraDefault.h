@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,7 @@ private:
 
     engine::Routine StartStage(Stage stage);
     engine::Routine TriggerAfter(float seconds);
+    static engine::Routine Ease(float duration, EasingCurve curve, std::function<void(float)> apply);
     engine::Routine InterpolateTimescale(float from, float to, float duration, EasingCurve curve);
     engine::Routine InterpolatePosition(engine::Vector3 from, engine::Vector3 to, float duration,
                                         EasingCurve curve);
