@@ -5,10 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "engine/input/InputCapture.h"
+#include "engine/input/InputModule.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UIModule.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "sdk/ads/AdNetwork.h"
+#include "sdk/ads/TestCreatives.h"
 
 namespace {
 
@@ -64,6 +67,39 @@ void BM_AdServicesRewardedFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AdServicesRewardedFrame)->Unit(benchmark::kMicrosecond);
+
+// The frame a full-screen ad opens in: its creative is built on the canvas above the game.
+void BM_FullScreenCreativeOpens(benchmark::State& state) {
+    ReadyAds ads;
+    const auto format = static_cast<sdk::ads::AdFormat>(state.range(0));
+    for (auto _ : state) {
+        const sdk::ads::FullScreenView view =
+            sdk::ads::BuildFullScreen(format, "longshot-test/x", {});
+        engine::DestroyImmediate(view.root.get());
+    }
+}
+BENCHMARK(BM_FullScreenCreativeOpens)
+    ->Arg(static_cast<int>(sdk::ads::AdFormat::Interstitial))
+    ->Arg(static_cast<int>(sdk::ads::AdFormat::Rewarded))
+    ->Unit(benchmark::kMicrosecond);
+
+// The input step while an ad holds the input: the game's view of keys, axes and two fingers.
+void BM_InputStepWhileAnAdHoldsIt(benchmark::State& state) {
+    ReadyAds ads;
+    engine::InputModule input;
+    const engine::InputCapture capture = engine::InputCapture::Take();
+    input.InjectKey(engine::KeyCode::W, true);
+    input.InjectTouch(0, engine::TouchPhase::Began, {100, 100});
+    input.InjectTouch(1, engine::TouchPhase::Began, {900, 300});
+    float x = 100;
+    for (auto _ : state) {
+        x = x > 600 ? 100 : x + 1;
+        input.InjectTouch(0, engine::TouchPhase::Moved, {x, 100});
+        input.PollEvents();
+        benchmark::DoNotOptimize(input.Axis("Horizontal", false));
+    }
+}
+BENCHMARK(BM_InputStepWhileAnAdHoldsIt)->Unit(benchmark::kMicrosecond);
 
 // A whole frame of a scene holding only the ad manager, its banner and a rewarded ad: the
 // engine's frame with the ad canvases laid out, the network's object pumping.

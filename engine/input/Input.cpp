@@ -17,13 +17,13 @@ R Read(F&& read, R absent = R{}) {
 }  // namespace
 
 bool Input::GetKey(KeyCode key) {
-    return Read([key](const InputModule& m) { return m.Key(key); });
+    return Read([key](const InputModule& m) { return m.GameKey(key); });
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return Read([key](const InputModule& m) { return m.KeyDown(key); });
+    return Read([key](const InputModule& m) { return m.GameKeyDown(key); });
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return Read([key](const InputModule& m) { return m.KeyUp(key); });
+    return Read([key](const InputModule& m) { return m.GameKeyUp(key); });
 }
 
 bool Input::GetMouseButton(int button) {
@@ -37,10 +37,10 @@ bool Input::GetMouseButtonUp(int button) {
 }
 
 bool Input::anyKey() {
-    return Read([](const InputModule& m) { return m.anyKey(); });
+    return Read([](const InputModule& m) { return m.anyGameKey(); });
 }
 bool Input::anyKeyDown() {
-    return Read([](const InputModule& m) { return m.anyKeyDown(); });
+    return Read([](const InputModule& m) { return m.anyGameKeyDown(); });
 }
 
 Vector3 Input::mousePosition() {
@@ -56,12 +56,12 @@ float Input::GetAxisRaw(std::string_view name) {
 }
 
 int Input::touchCount() {
-    return Read([](const InputModule& m) { return static_cast<int>(m.touches().size()); });
+    return Read([](const InputModule& m) { return static_cast<int>(m.gameTouches().size()); });
 }
 
 Touch Input::GetTouch(int index) {
     return Read([index](const InputModule& m) {
-        const auto& touches = m.touches();
+        const auto& touches = m.gameTouches();
         return index >= 0 && index < static_cast<int>(touches.size()) ? touches[index] : Touch{};
     });
 }

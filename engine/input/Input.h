@@ -1,7 +1,7 @@
 #pragma once
 // What game code reads of the keyboard, mouse and touches, as the running engine's InputModule
 // holds them for this frame. Without an InputModule (headless tests) nothing is pressed, every
-// axis is 0 and there are no touches.
+// axis is 0 and there are no touches; while an InputCapture is held, the same (InputCapture.h).
 #include <string_view>
 
 #include "engine/core/Math.h"

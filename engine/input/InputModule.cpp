@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputCapture.h"
 #include "engine/input/SdlKeys.h"
 #include "engine/platform/Screen.h"
 
@@ -153,6 +154,7 @@ void InputModule::PollEvents() {
     queue_ = std::move(deferred_);
     deferred_.clear();
     waitingFingers_.clear();
+    UpdateGameView();
     UpdateAxes(Engine::HasCurrent() ? Time::unscaledDeltaTime() : 0);
 }
 
@@ -270,6 +272,47 @@ void InputModule::ReleaseEverything() {
         if (held_[static_cast<size_t>(i)]) ApplyKey(static_cast<KeyCode>(i), false);
 }
 
+// ---- what the game sees ------------------------------------------------------------------------
+
+void InputModule::UpdateGameView() {
+    const bool captureStarts = InputCapture::active() && !captured_;
+    captured_ = InputCapture::active();
+    if (captured_) {
+        // What the game saw held goes up once; then it sees nothing until the capture ends.
+        gameUp_ = captureStarts ? gameHeld_ : KeySet{};
+        gameHeld_.reset();
+        gameDown_.reset();
+        hiddenKeys_ |= held_;
+    } else {
+        gameHeld_ = held_ & ~hiddenKeys_;
+        gameDown_ = down_ & ~hiddenKeys_;
+        gameUp_ = up_ & ~hiddenKeys_;
+        // A hidden key let go this frame is seen again from its next press.
+        hiddenKeys_ &= held_;
+    }
+    UpdateGameTouches();
+}
+
+void InputModule::UpdateGameTouches() {
+    if (captured_) {
+        std::erase_if(gameTouches_, [](const Touch& t) { return IsFinal(t.phase); });
+        for (Touch& t : gameTouches_) {
+            t.phase = TouchPhase::Canceled;
+            t.deltaPosition = {0, 0};
+        }
+        for (const Touch& t : touches_) hiddenFingers_.insert(t.fingerId);
+        return;
+    }
+    gameTouches_.clear();
+    for (const Touch& t : touches_)
+        if (!hiddenFingers_.contains(t.fingerId)) gameTouches_.push_back(t);
+    // A hidden finger that lifts this frame frees its number for the game's next touch.
+    std::erase_if(hiddenFingers_, [this](int id) {
+        const auto it = std::ranges::find(touches_, id, &Touch::fingerId);
+        return it == touches_.end() || IsFinal(it->phase);
+    });
+}
+
 // ---- axes -------------------------------------------------------------------------------------
 
 void InputModule::UpdateAxes(float dt) {
@@ -277,6 +320,10 @@ void InputModule::UpdateAxes(float dt) {
 }
 
 void InputModule::UpdateAxis(AxisState& axis, float dt) const {
+    if (captured_) {
+        axis.raw = axis.value = 0;
+        return;
+    }
     switch (axis.source) {
         case AxisSource::MouseX:
             axis.raw = axis.value = mouseDelta_.x * kMouseAxisPerPixel;
@@ -288,7 +335,7 @@ void InputModule::UpdateAxis(AxisState& axis, float dt) const {
             break;
     }
     const auto any = [this](const std::array<KeyCode, 2>& keys) {
-        return std::ranges::any_of(keys, [this](KeyCode k) { return Held(k); });
+        return std::ranges::any_of(keys, [this](KeyCode k) { return GameKey(k); });
     };
     axis.raw = static_cast<float>(any(axis.positive)) - static_cast<float>(any(axis.negative));
     // Pressing the opposite way starts from 0 instead of travelling back through it.
@@ -310,6 +357,7 @@ float InputModule::Axis(std::string_view name, bool raw) const {
             Log::Error("Input axis \"" + std::string(name) + "\" is not set up");
         return 0;
     }
+    if (captured_) return 0;
     float value = axis ? (raw ? axis->raw : axis->value) : 0;
     if (extra != virtualAxes_.end()) value += extra->second;
     if (axis && axis->source == AxisSource::Keys) value = std::clamp(value, -1.0f, 1.0f);

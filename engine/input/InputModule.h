@@ -13,6 +13,10 @@
 // finger 0, so code written for touches runs with a mouse; a pointer router that reads both
 // should take touches first and the mouse only when there are none. The other way round, with
 // `simulateMouseWithTouches` on, the first real finger also drives mouse button 0.
+//
+// Two views of the same frame: Key, KeyDown, KeyUp, anyKey, anyKeyDown and touches are the
+// input as it is (the UI routes pointers from them); the Game* reads, gameTouches and Axis are
+// what game code sees through Input, less what an InputCapture holds (InputCapture.h).
 #include <array>
 #include <bitset>
 #include <map>
@@ -61,9 +65,16 @@ public:
     bool anyKey() const { return held_.any(); }
     bool anyKeyDown() const { return down_.any(); }
     Vector2 mousePosition() const { return mousePosition_; }
-    // 0, logged once per name, for an axis that is not set up.
-    float Axis(std::string_view name, bool raw) const;
     const std::vector<Touch>& touches() const { return touches_; }
+
+    bool GameKey(KeyCode key) const { return Bit(gameHeld_, key); }
+    bool GameKeyDown(KeyCode key) const { return Bit(gameDown_, key); }
+    bool GameKeyUp(KeyCode key) const { return Bit(gameUp_, key); }
+    bool anyGameKey() const { return gameHeld_.any(); }
+    bool anyGameKeyDown() const { return gameDown_.any(); }
+    const std::vector<Touch>& gameTouches() const { return gameTouches_; }
+    // The game's view of an axis; 0, logged once per name, for an axis that is not set up.
+    float Axis(std::string_view name, bool raw) const;
     bool simulateMouseWithTouches() const { return simulateMouseWithTouches_; }
     void SetSimulateMouseWithTouches(bool simulate) { simulateMouseWithTouches_ = simulate; }
 
@@ -126,6 +137,8 @@ private:
     TouchChange ApplyTouch(const TouchEvent& touch);
     void SimulateMouse(int fingerId, TouchChange change, const Vector2& position);
     void ReleaseEverything();
+    void UpdateGameView();
+    void UpdateGameTouches();
     void UpdateAxes(float dt);
     void UpdateAxis(AxisState& axis, float dt) const;
     const AxisState* FindAxis(std::string_view name) const;
@@ -137,6 +150,11 @@ private:
     Vector2 mousePosition_{0, 0};
     Vector2 mouseDelta_{0, 0};
     std::vector<Touch> touches_;
+    // The game's view: keys and fingers held while a capture was, hidden until let go.
+    bool captured_ = false;
+    KeySet gameHeld_, gameDown_, gameUp_, hiddenKeys_;
+    std::vector<Touch> gameTouches_;
+    std::set<int> hiddenFingers_;
     std::map<std::pair<int64_t, int64_t>, int> sdlFingers_;  // (device, finger) -> finger id
     bool touchDeviceSeen_ = false;
     bool mouseTouch_ = false;  // the mouse is down as finger 0

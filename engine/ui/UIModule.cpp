@@ -1,6 +1,6 @@
 #include "engine/ui/UIModule.h"
 
-#include "engine/input/Input.h"
+#include "engine/input/InputCapture.h"
 #include "engine/input/InputModule.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Graphic.h"
@@ -8,17 +8,24 @@
 namespace engine::ui {
 
 void UIModule::PreUpdate() {
-    if (!Engine::Module<InputModule>()) return;  // headless: only injected pointers
+    const InputModule* input = Engine::Module<InputModule>();
+    if (!input) return;  // headless: only injected pointers
+    // A stick or a look pad held under what now covers the game lets go of it.
+    const bool captured = InputCapture::active();
+    if (captured && !captured_) events_.Reset();
+    captured_ = captured;
+    // The input as it is, not the game's view: what holds a capture is tapped through the UI.
     // Touches first: on desktop the held mouse already comes as finger 0.
-    if (Input::touchCount() > 0)
-        RouteTouches();
+    if (!input->touches().empty())
+        RouteTouches(*input);
     else
-        RouteMouse();
+        RouteMouse(*input);
 }
 
-void UIModule::RouteTouches() {
-    for (int i = 0; i < Input::touchCount(); ++i) {
-        const Touch t = Input::GetTouch(i);
+void UIModule::RouteTouches(const InputModule& input) {
+    // A copy: handlers run while the touches are handed on.
+    const std::vector<Touch> touches = input.touches();
+    for (const Touch& t : touches) {
         PointerEvent e{PointerEvent::Type::Move, t.fingerId, t.position, true};
         switch (t.phase) {
             case TouchPhase::Began:
@@ -40,14 +47,14 @@ void UIModule::RouteTouches() {
     }
 }
 
-void UIModule::RouteMouse() {
-    const Vector2 mouse(Input::mousePosition());
+void UIModule::RouteMouse(const InputModule& input) {
+    const Vector2 mouse = input.mousePosition();
     const int id = PointerEventData::kMouse;
-    if (Input::GetMouseButtonDown(0))
+    if (input.KeyDown(KeyCode::Mouse0))
         events_.Inject({PointerEvent::Type::Down, id, mouse, false});
     else if (lastMouse_ && mouse != *lastMouse_)
         events_.Inject({PointerEvent::Type::Move, id, mouse, false});
-    if (Input::GetMouseButtonUp(0)) events_.Inject({PointerEvent::Type::Up, id, mouse, false});
+    if (input.KeyUp(KeyCode::Mouse0)) events_.Inject({PointerEvent::Type::Up, id, mouse, false});
     lastMouse_ = mouse;
 }
 

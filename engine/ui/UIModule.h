@@ -4,7 +4,8 @@
 // in sorting order. Headless runs draw into the null device, so layout and pointer ray casts
 // work the same without a window. The module owns the event system that pointers go through:
 // at FrameStep::Update, before the frame's Update, it hands the event system this frame's touches
-// from Input, or, when no finger is down, the mouse (its moves for hovering and its left button).
+// from the InputModule, or, when no finger is down, the mouse (its moves for hovering and its
+// left button), also while an InputCapture hides them from game code.
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "engine/render/UIBatch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+
+namespace engine {
+class InputModule;
+}
 
 namespace engine::ui {
 
@@ -27,14 +32,15 @@ public:
     int drawnGraphics() const { return drawn_; }
 
 private:
-    void RouteTouches();
-    void RouteMouse();
+    void RouteTouches(const InputModule& input);
+    void RouteMouse(const InputModule& input);
 
     EventSystem events_;
     std::optional<Vector2> lastMouse_;  // none until the first frame with input
     render::UIBatch batch_;
     std::vector<CanvasElement> elements_;
     int drawn_ = 0;
+    bool captured_ = false;  // an InputCapture was held at the last routing
 };
 
 }  // namespace engine::ui

@@ -13,6 +13,8 @@
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputCapture.h"
+#include "engine/input/InputModule.h"
 #include "sdk/ads/AdNetworkDriver.h"
 #include "sdk/ads/TestCreatives.h"
 
@@ -27,11 +29,13 @@ struct PostedCall {
     std::function<void()> call;
 };
 
-// The full-screen ad on screen: its creative and what it reports.
+// The full-screen ad on screen: its creative, what it reports, and its hold on the game's
+// input from the show until the close.
 struct FullScreenSession {
     AdFormat format = AdFormat::Interstitial;
     FullScreenView view;
     AdNetwork::FullScreenCallbacks callbacks;
+    engine::InputCapture capture;
     double openedAt = 0;
     bool open = false;  // the creative is up (from the frame after the show)
     bool rewardGiven = false;
@@ -80,6 +84,23 @@ void UpdateRewardCountdown(FullScreenSession& session) {
     if (session.view.progress)
         session.view.progress->fillAmount =
             static_cast<float>(std::min(1.0, watched / AdNetwork::kRewardSeconds));
+}
+
+bool BackKeyPressed() {
+    const auto* input = engine::Engine::Module<engine::InputModule>();
+    return input && input->KeyDown(engine::KeyCode::Escape);
+}
+
+// The back key closes the ad, as on a phone. A creative that something else destroyed can
+// never be closed by a tap, so its ad ends as closed instead of holding the screen.
+void WatchFullScreen(const FullScreenSession& session) {
+    if (!session.open) return;
+    if (!session.view.root) {
+        engine::Log::Warning("Full-screen test ad closed: its creative was destroyed");
+        AdNetwork::CloseFullScreen();
+    } else if (BackKeyPressed()) {
+        AdNetwork::CloseFullScreen();
+    }
 }
 
 void OpenFullScreen(const std::string& unitId) {
@@ -172,6 +193,7 @@ void AdNetwork::Post(double delay, std::function<void()> call) {
 void AdNetwork::Pump() {
     NetworkState& s = State();
     if (s.fullScreen) UpdateRewardCountdown(*s.fullScreen);
+    if (s.fullScreen) WatchFullScreen(*s.fullScreen);
     const double now = Now();
     const int64_t frame = engine::Time::frameCount();
     std::vector<PostedCall> due;
@@ -197,7 +219,7 @@ bool AdNetwork::ShowFullScreen(AdFormat format, const std::string& unitId,
                                FullScreenCallbacks callbacks) {
     NetworkState& s = State();
     if (s.fullScreen) return false;
-    s.fullScreen = FullScreenSession{format, {}, std::move(callbacks)};
+    s.fullScreen = FullScreenSession{format, {}, std::move(callbacks), engine::InputCapture::Take()};
     Post(0, [unitId] { OpenFullScreen(unitId); });
     return true;
 }

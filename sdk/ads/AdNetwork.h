@@ -65,8 +65,9 @@ public:
         std::function<void()> rewarded;  // set for a rewarded ad: watched to the end
         std::function<void()> closed;
     };
-    // Puts a full-screen test ad over the game from the next frame, taking every tap until its
-    // `AdClose` button is tapped. False when one is already showing.
+    // Puts a full-screen test ad over the game from the next frame, taking every tap and
+    // holding the game's input (engine::InputCapture) until its `AdClose` button is tapped or
+    // the back key is pressed. False when one is already showing.
     static bool ShowFullScreen(AdFormat format, const std::string& unitId,
                                FullScreenCallbacks callbacks);
     static bool IsShowingFullScreen();
