@@ -136,8 +136,7 @@ TEST_F(FullScreenInputTest, TheGameSeesNoInputWhileAFullScreenAdIsUpAndSeesItAga
                                                         "movement", "a touch"}));
         StopPlaying();
         world.Step(kFrame, 2);
-        FingerTap("GameButton");
-        EXPECT_EQ(gameTaps, 1);
+        EXPECT_EQ(gameTaps, 1) << "the finger lifted over the game's button taps it";
         gameTaps = 0;
     }
 }
