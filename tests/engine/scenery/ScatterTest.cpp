@@ -135,7 +135,7 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "Terrain", "size": [120, 25, 120], "resolution": 33, "seed": 4, "flatness": 0},
     {"type": "Scatter", "seed": 9, "density": 2,
      "exclusions": [{"object": "Marker", "radius": 12}],
-     "layers": [{"prefab": "prefabs/scenery/Rock.json", "perHectare": 40, "sink": 0.1,
+     "layers": [{"prefab": "prefabs/scenery/Fern.json", "perHectare": 40, "sink": 0.1,
                  "slopeRange": [0, 35], "name": "Stone"},
                 {"prefab": "prefabs/scenery/GrassTuft.json", "perHectare": 100,
                  "maxDistance": 30, "seed": 1}]}]}]})";
