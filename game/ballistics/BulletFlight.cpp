@@ -99,6 +99,8 @@ BulletFlight::BulletFlight(SniperAndBallisticsSystem& system,
     SetUpShotFrame(fire);
     position = fire.position();
     rOrigin = position;
+    fireOrigin = position;
+    fireDirection = fire.forward();
     const float s = properties->m_muzzleVelocityInMetric;
     velocity = Vector3(0.0f, s * Sin(theta * kDegToRad) - s * Sin(zeroAngle * kDegToRad),
                        s * Cos(theta * kDegToRad));
@@ -363,6 +365,8 @@ void BulletFlight::Record() {
     BulletPointPtr point = SniperAndBallisticsSystem::CreateNewBulletPoint(
         isHit ? &*hit : nullptr, hitType, rOrigin, end, velocity, direction, kineticEnergyInMetric,
         travelTime, iterationAfterTargetIsFound != 0);
+    point->m_fireOrigin = fireOrigin;
+    point->m_fireDirection = fireDirection;
     if (checkForBulletTime)
         bulletPoints.push_back(std::move(point));
     else

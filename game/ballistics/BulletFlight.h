@@ -68,6 +68,8 @@ public:
     std::optional<engine::RaycastHit> hit;
     float timer = 0.0f;
     engine::Vector3 targetPosition{0.0f};  // where this step ends: the hit point or the position
+    engine::Vector3 fireOrigin{0.0f};      // the fire transform at the shot
+    engine::Vector3 fireDirection{0.0f};
 
 private:
     void SetUpShotFrame(const engine::Transform& fire);

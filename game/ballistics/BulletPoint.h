@@ -33,6 +33,10 @@ public:
     float m_kineticEnergy = 0.0f;
     float m_travelTime = 0.0f;
     bool m_isPointAfterTargetHit = false;
+    // The fire transform's position and forward direction when the bullet was fired: the muzzle
+    // and the line of sight a hit is measured against, wherever the view has moved since.
+    engine::Vector3 m_fireOrigin{0.0f};
+    engine::Vector3 m_fireDirection{0.0f};
 };
 
 using BulletPointPtr = std::shared_ptr<BulletPoint>;

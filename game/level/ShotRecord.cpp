@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
 #include "game/ballistics/SniperAndBallisticsSystem.h"
 
 namespace game {
@@ -22,15 +21,15 @@ engine::Transform* ShotRecord::AnimalOf(engine::Transform* hit) {
     return nullptr;
 }
 
-AnimalHit ShotRecord::Measure(const BulletPoint& point, const engine::Vector3& eye,
+AnimalHit ShotRecord::Measure(const BulletPoint& point, const engine::Vector3& muzzle,
                               const engine::Vector3& lineOfSight) {
     AnimalHit hit;
-    const engine::Vector3 toHit = point.m_endPoint - eye;
+    const engine::Vector3 toHit = point.m_endPoint - muzzle;
     hit.distance = glm::length(toHit);
     hit.timeOfFlight = point.m_travelTime;
     hit.energy = point.m_kineticEnergy;
     const engine::Vector3 forward = glm::normalize(lineOfSight);
-    const engine::Vector3 aimed = eye + forward * glm::dot(toHit, forward);
+    const engine::Vector3 aimed = muzzle + forward * glm::dot(toHit, forward);
     const engine::Vector3 off = point.m_endPoint - aimed;
     engine::Vector3 right = glm::cross(engine::Vector3(0, 1, 0), forward);
     if (glm::length(right) < 1e-4f) right = engine::Vector3(1, 0, 0);
@@ -49,8 +48,7 @@ void ShotRecord::OnHit(const BulletPoint& point) {
     lastHitTime_ = now;
     if (!AnimalOf(point.m_hitTransform.get())) return;
     shotHitAnimal_ = true;
-    if (const engine::render::Camera* eye = engine::render::Camera::main())
-        lastAnimalHit_ = Measure(point, eye->transform().position(), eye->transform().forward());
+    lastAnimalHit_ = Measure(point, point.m_fireOrigin, point.m_fireDirection);
 }
 
 void ShotRecord::CloseShot() {

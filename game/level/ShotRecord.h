@@ -8,10 +8,11 @@
 
 namespace game {
 
-// What one hit on an animal tells the player: read off the hit point, measured from the eye
-// along the line of sight at the moment of the hit.
+// What one hit on an animal tells the player: the hit point measured against the shot, from
+// the muzzle along the line of sight the bullet was fired on (not where the view is by the time
+// the bullet lands: the rifle has recoiled, or a bullet-time camera is showing the flight).
 struct AnimalHit {
-    float distance = 0;      // metres from the eye to the hit
+    float distance = 0;      // metres from the muzzle to the hit
     float timeOfFlight = 0;  // seconds
     float dropCm = 0;        // below the line of sight
     float driftCm = 0;       // right of the line of sight (negative: left)
@@ -32,7 +33,7 @@ public:
 
     // The animal a hit transform belongs to (an ancestor tagged "Animal"), or null.
     static engine::Transform* AnimalOf(engine::Transform* hit);
-    static AnimalHit Measure(const BulletPoint& point, const engine::Vector3& eye,
+    static AnimalHit Measure(const BulletPoint& point, const engine::Vector3& muzzle,
                              const engine::Vector3& lineOfSight);
 
 private:

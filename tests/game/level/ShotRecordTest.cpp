@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PlayerPrefs.h"
@@ -19,12 +20,14 @@ namespace {
 using game::AnimalHit;
 using game::ShotRecord;
 
-// An animal with a head, the ground, and a camera at the origin looking along +z.
+// An animal with a head, the ground, and shots from the origin along +z. The camera has moved
+// on by the time the bullets land: it shows the animal from the side.
 class HitScene : public level_test::GameplayScene {
 public:
     HitScene() {
         EXPECT_TRUE(LoadSceneJson(R"({"objects": [
-            {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+            {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}],
+             "transform": {"position": [4, 1, 96], "rotation": [0, -90, 0]}},
             {"name": "Boar", "tag": "Animal", "transform": {"position": [0, 0, 100]},
              "children": [{"name": "Body", "children": [{"name": "Head"}]}]},
             {"name": "Ground"}]})"));
@@ -36,6 +39,8 @@ public:
         point->m_endPoint = at;
         point->m_travelTime = 0.12f;
         point->m_kineticEnergy = 2900;
+        point->m_fireOrigin = {0, 0, 0};
+        point->m_fireDirection = {0, 0, 1};
         game::SniperAndBallisticsSystem::EAnyHit.Invoke(point);
     }
 };
@@ -62,7 +67,7 @@ TEST(ShotRecordTest, AShotMissesWhenNoneOfItsContactsIsOnAnAnimal) {
     }
 }
 
-TEST(ShotRecordTest, AHitOnAnAnimalIsMeasuredFromTheEyeAlongTheLineOfSight) {
+TEST(ShotRecordTest, AHitOnAnAnimalIsMeasuredFromTheMuzzleAlongTheLineOfSight) {
     const struct {
         engine::Vector3 lineOfSight, hit;
         float distance, drop, drift;
@@ -78,6 +83,59 @@ TEST(ShotRecordTest, AHitOnAnAnimalIsMeasuredFromTheEyeAlongTheLineOfSight) {
         EXPECT_NEAR(hit.distance, c.distance, 0.01f);
         EXPECT_NEAR(hit.dropCm, c.drop, 0.1f);
         EXPECT_NEAR(hit.driftCm, c.drift, 0.1f);
+    }
+}
+
+TEST(ShotRecordTest, AHitIsMeasuredAgainstTheShotWhereverTheViewHasMovedBeforeItLands) {
+    const struct {
+        const char* view;
+        engine::Vector3 position, euler;
+    } moves[] = {
+        {"stays", {0, 1.5f, 0}, {0, 0, 0}},
+        {"recoils", {0, 1.5f, -0.05f}, {-4, 0, 0}},
+        {"turns away", {0, 1.5f, 0}, {0, 25, 0}},
+        {"follows the bullet from the side", {4, 2, 140}, {0, -90, 0}},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.view);
+        level_test::GameplayScene world;
+        ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+            {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 1.5, 0]},
+             "components": [{"type": "Camera"}], "children": [{"name": "Muzzle"}]},
+            {"name": "Boar", "tag": "Animal", "transform": {"position": [0, 1.3, 150]},
+             "children": [{"name": "Vitals",
+                           "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]}]},
+            {"name": "Ballistics", "components": [{"type": "SniperAndBallisticsSystem",
+                "m_zeroDistances": [0], "m_fireTransform": "Eye/Muzzle",
+                "m_tracersEnabled": false,
+                "m_environmentProperties": "ballistics/level/HuntingAir.json"}]}]})"));
+        world.Step();
+        auto* system = game::SniperAndBallisticsSystem::instance();
+        ASSERT_NE(system, nullptr);
+        system->GlobalEnvironmentProperties()->m_windSpeedInMetric = {20, 0, 0};  // from the left
+        auto bullet =
+            engine::Resources::Load<game::BulletProperties>("ballistics/player/Cartridge308.json");
+        system->ActivateBullet(bullet);
+        ShotRecord shots;
+        game::BulletPointPtr record;
+        const engine::Subscription listening = game::SniperAndBallisticsSystem::EAnyHit.Subscribe(
+            [&](const game::BulletPointPtr& p) { record = p; });
+        system->FireBallisticsBullet(bullet, nullptr, nullptr);
+        engine::Transform& eye = world.At("Eye")->transform();
+        eye.SetPosition(move.position);
+        eye.SetEulerAngles(move.euler);
+        for (int i = 0; i < 120 && world.engine().routines().Count() > 0; ++i) world.Step();
+
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(record->m_hitTransform->gameObject().name(), "Vitals");
+        ASSERT_TRUE(shots.lastAnimalHit());
+        const AnimalHit& hit = *shots.lastAnimalHit();
+        const engine::Vector3 end = record->m_endPoint;
+        EXPECT_NEAR(hit.distance, glm::distance(end, engine::Vector3(0, 1.5f, 0)), 0.01f);
+        EXPECT_NEAR(hit.dropCm, (1.5f - end.y) * 100, 0.5f);
+        EXPECT_NEAR(hit.driftCm, end.x * 100, 0.5f);
+        EXPECT_GT(hit.dropCm, 10) << "150 m of gravity";
+        EXPECT_GT(hit.driftCm, 1) << "pushed right by the wind";
     }
 }
 
