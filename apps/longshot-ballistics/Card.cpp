@@ -18,7 +18,9 @@ struct CardRow {
 
 struct Card {
     float zeroDistance = 0.0f;
-    float zeroAngle = 0.0f;
+    // Degrees the bore points above the line of sight: the opposite of the game's zero angle,
+    // which is the (negative) drop it corrects.
+    float boreElevation = 0.0f;
     std::vector<CardRow> rows;
 };
 
@@ -97,8 +99,8 @@ bool IsFinite(const CardRow& r) {
 }
 
 void PrintJson(const Card& card) {
-    std::printf("{\"zero_distance\":%.9g,\"zero_angle_deg\":%.9g,\"rows\":[", card.zeroDistance,
-                card.zeroAngle);
+    std::printf("{\"zero_distance\":%.9g,\"bore_elevation_deg\":%.9g,\"rows\":[", card.zeroDistance,
+                card.boreElevation);
     for (size_t i = 0; i < card.rows.size(); ++i) {
         const CardRow& r = card.rows[i];
         std::printf(
@@ -122,7 +124,8 @@ void PrintCsv(const Card& card) {
 }
 
 void PrintTable(const Card& card) {
-    std::printf("zero distance %.9g m, zero angle %.9g deg\n", card.zeroDistance, card.zeroAngle);
+    std::printf("zero distance %.9g m, bore %.9g deg above the line of sight\n", card.zeroDistance,
+                card.boreElevation);
     for (const char* column : kColumns) std::printf("%-16s", column);
     std::printf("\n");
     for (const CardRow& r : card.rows)
@@ -157,7 +160,7 @@ int RunCard(const std::vector<std::string>& args) {
     Card card;
     card.zeroDistance = settings.zeroDistance;
     if (card.zeroDistance != 0.0f)
-        card.zeroAngle = bullet->GetZeroAngleAtDistance(card.zeroDistance);
+        card.boreElevation = -bullet->GetZeroAngleAtDistance(card.zeroDistance);
     if (static_cast<double>(max) / step > kMaxRows)
         throw UsageError("--max and --step: more than 100000 rows");
     CardFlight flight(*bullet, card.zeroDistance, settings.gravity);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -78,7 +79,7 @@ TEST(BallisticsCliTest, CardRowsAreTheZeroingTableOfTheGame) {
     bullet->m_muzzleVelocityInMetric = 850.0f;
     bullet->CalculateTrajectoryForDistance(200.0f, {0, 0, 1}, 0.0f, false);
     EXPECT_EQ(card["zero_distance"].get<float>(), 200.0f);
-    EXPECT_EQ(card["zero_angle_deg"].get<float>(), bullet->GetZeroAngleAtDistance(200.0f));
+    EXPECT_EQ(card["bore_elevation_deg"].get<float>(), -bullet->GetZeroAngleAtDistance(200.0f));
     ASSERT_EQ(card["rows"].size(), 5u);
     for (int k = 1; k <= 5; ++k) {
         const auto& row = card["rows"][k - 1];
@@ -94,6 +95,46 @@ TEST(BallisticsCliTest, CardRowsAreTheZeroingTableOfTheGame) {
     EXPECT_NEAR(card["rows"][1]["drop_m"].get<float>(), 0.0f, 0.01f);  // on the line at the zero
     EXPECT_GT(card["rows"][0]["drop_mil"].get<float>(), 0.0f);
     EXPECT_LT(card["rows"][4]["drop_moa"].get<float>(), card["rows"][4]["drop_mil"].get<float>());
+}
+
+// Without drag the forward speed stays 770 m/s, 7.7 m a step, and the zeroed flight has a closed
+// form: after n steps the bullet is g dt^2 / 2 * n * (N - n) above the line of sight, where N = 26
+// is the step that passes the 200 m zero. The bore is raised by the drop it corrects there.
+TEST(BallisticsCliTest, CardMarksReadNoughtAtTheZeroAboveItNearerAndBelowItFarther) {
+    const std::string card =
+        "card --drag G1 --bc 0.3 --velocity 770 --no-drag --zero 200 --max 500 --step 100";
+    const ToolRun run = RunTool(card + " --format json");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto rows = nlohmann::json::parse(run.out)["rows"];
+    const struct {
+        float distance;
+        int steps;
+        double mil;
+    } marks[] = {{100, 13, 0.828945},
+                 {200, 26, 0.0},
+                 {300, 39, -0.828945},
+                 {400, 52, -1.657890},
+                 {500, 65, -2.486835}};
+    ASSERT_EQ(rows.size(), std::size(marks));
+    for (size_t i = 0; i < std::size(marks); ++i) {
+        const auto& m = marks[i];
+        SCOPED_TRACE(m.distance);
+        const auto& row = rows[i];
+        const double height = 9.81 * 0.0001 / 2 * m.steps * (26 - m.steps);
+        EXPECT_EQ(row["distance"].get<float>(), m.distance);
+        EXPECT_NEAR(row["drop_m"].get<double>(), height, 1e-4);
+        EXPECT_NEAR(row["drop_mil"].get<double>(), m.mil, 1e-3);
+        EXPECT_NEAR(row["drop_moa"].get<double>(), m.mil * 0.18 / M_PI * 60, 3e-3);
+        EXPECT_NEAR(row["time_s"].get<double>(), m.steps * 0.01, 1e-5);
+    }
+    // asin(drop at the zero step / distance flown): 0.344331 m over 200.2 m.
+    const double bore = std::asin(0.344331 / 200.2) * 180 / M_PI;
+    EXPECT_NEAR(nlohmann::json::parse(run.out)["bore_elevation_deg"].get<double>(), bore, 1e-5);
+    const ToolRun table = RunTool(card);
+    ASSERT_EQ(table.code, 0) << table.err;
+    const std::string header = Lines(table.out).at(0);
+    EXPECT_EQ(header.rfind("zero distance 200 m, bore 0.0985", 0), 0u) << header;
+    EXPECT_NE(header.find("deg above the line of sight"), std::string::npos) << header;
 }
 
 TEST(BallisticsCliTest, CardTableAndCsvHaveOneLinePerRow) {
