@@ -37,7 +37,16 @@ function(longshot_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 600)
+    TEST_LIST ${name}_TESTS
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600)
+  # Discovery splits list-valued properties into words, which keeps only the first variable of
+  # an ENVIRONMENT list; the whole list is set on the discovered tests after they are added.
+  set(env_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake")
+  file(WRITE "${env_file}"
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_file}")
 endfunction()
 
 # Adds the subdirectories of the current folder that hold a CMakeLists.txt, in the given order.
