@@ -22,13 +22,18 @@ Vector3 Apply(const Matrix4x4& m, const Vector3& p) {
 void AddGrid(NavMeshSources& out, const Matrix4x4& m, int width, int depth, Vector2 cell,
              const std::vector<float>& heights) {
     if (width < 2 || depth < 2 || heights.size() != static_cast<size_t>(width) * depth) return;
-    const auto at = [&](int x, int z) {
-        return Apply(m, {x * cell.x, heights[static_cast<size_t>(z) * width + x], z * cell.y});
-    };
+    // Each sample is placed once and shared by the six triangles around it.
+    const int first = static_cast<int>(out.vertices.size());
+    out.vertices.reserve(out.vertices.size() + heights.size());
+    for (int z = 0; z < depth; ++z)
+        for (int x = 0; x < width; ++x)
+            out.vertices.push_back(
+                Apply(m, {x * cell.x, heights[static_cast<size_t>(z) * width + x], z * cell.y}));
+    out.triangles.reserve(out.triangles.size() + static_cast<size_t>(width - 1) * (depth - 1) * 6);
     for (int z = 0; z + 1 < depth; ++z)
         for (int x = 0; x + 1 < width; ++x) {
             // The same diagonal as the collider, so agents stand on the ground bullets hit.
-            const Vector3 a = at(x, z), b = at(x + 1, z), c = at(x + 1, z + 1), d = at(x, z + 1);
+            const int a = first + z * width + x, b = a + 1, c = a + width + 1, d = a + width;
             out.AddTriangle(a, c, b);
             out.AddTriangle(a, d, c);
         }

@@ -5,6 +5,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -26,9 +27,12 @@ Vector3 Normal(const Vector3& a, const Vector3& b, const Vector3& c) {
 void NavMeshSources::AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c) {
     const int first = static_cast<int>(vertices.size());
     vertices.insert(vertices.end(), {a, b, c});
-    const bool up = Normal(a, b, c).y >= 0;
-    triangles.insert(triangles.end(),
-                     {first, up ? first + 1 : first + 2, up ? first + 2 : first + 1});
+    AddTriangle(first, first + 1, first + 2);
+}
+
+void NavMeshSources::AddTriangle(int a, int b, int c) {
+    const bool up = Normal(vertices[a], vertices[b], vertices[c]).y >= 0;
+    triangles.insert(triangles.end(), {a, up ? b : c, up ? c : b});
 }
 
 namespace {
@@ -107,10 +111,20 @@ struct TileData {
     int size = 0;
 };
 
-// The sources sorted into tiles: which triangles and volumes touch each one.
+// Runs job(w) for every w below `workers`, each on a thread of its own.
+template <class F>
+void OnWorkers(int workers, const F& job) {
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) threads.emplace_back(job, w);
+    for (std::thread& t : threads) t.join();
+}
+
+// The sources sorted into tiles: which triangles and volumes touch each one. Each worker sorts
+// one run of the triangles; a tile reads the runs in order, so its triangles keep their order.
 class TileGrid {
 public:
-    TileGrid(const NavMeshBuildSettings& s, const NavMeshSources& sources) : sources_(sources) {
+    TileGrid(const NavMeshBuildSettings& s, const NavMeshSources& sources, int workers)
+        : sources_(sources) {
         for (const Vector3& v : sources.vertices) {
             min_ = glm::min(min_, v);
             max_ = glm::max(max_, v);
@@ -119,16 +133,20 @@ public:
         border_ = (std::ceil(s.agentRadius / s.cellSize) + 3) * s.cellSize;
         columns_ = std::max(1, static_cast<int>(std::ceil((max_.x - min_.x) / tileSize_)));
         rows_ = std::max(1, static_cast<int>(std::ceil((max_.z - min_.z) / tileSize_)));
-        triangles_.resize(static_cast<size_t>(columns_) * rows_);
-        volumes_.resize(triangles_.size());
-        for (size_t t = 0; t * 3 < sources.triangles.size(); ++t) {
-            Box2 box;
-            for (int k = 0; k < 3; ++k) {
-                const Vector3& v = sources.vertices[sources.triangles[t * 3 + k]];
-                box.Add({v.x, v.z});
+        const size_t tiles = static_cast<size_t>(columns_) * rows_;
+        runs_.assign(workers, std::vector<std::vector<int>>(tiles));
+        const size_t count = sources.triangles.size() / 3;
+        OnWorkers(workers, [&](int w) {
+            for (size_t t = count * w / workers, end = count * (w + 1) / workers; t < end; ++t) {
+                Box2 box;
+                for (int k = 0; k < 3; ++k) {
+                    const Vector3& v = sources.vertices[sources.triangles[t * 3 + k]];
+                    box.Add({v.x, v.z});
+                }
+                ForTiles(box, [&](size_t tile) { runs_[w][tile].push_back(static_cast<int>(t)); });
             }
-            ForTiles(box, [&](size_t tile) { triangles_[tile].push_back(static_cast<int>(t)); });
-        }
+        });
+        volumes_.resize(tiles);
         for (size_t i = 0; i < sources.volumes.size(); ++i) {
             Box2 box;
             for (const Vector2& p : sources.volumes[i].footprint) box.Add(p);
@@ -142,7 +160,14 @@ public:
     Vector3 min() const { return min_; }
     Vector3 max() const { return max_; }
     float tileSize() const { return tileSize_; }
-    const std::vector<int>& triangles(int x, int z) const { return triangles_[Index(x, z)]; }
+    // The triangles touching a tile, in the order of the sources.
+    void TrianglesOf(int x, int z, std::vector<int>& out) const {
+        out.clear();
+        for (const auto& run : runs_) {
+            const std::vector<int>& part = run[Index(x, z)];
+            out.insert(out.end(), part.begin(), part.end());
+        }
+    }
     const std::vector<int>& volumes(int x, int z) const { return volumes_[Index(x, z)]; }
     const NavMeshSources& sources() const { return sources_; }
 
@@ -169,7 +194,7 @@ private:
     float border_ = 0;
     int columns_ = 1;
     int rows_ = 1;
-    std::vector<std::vector<int>> triangles_;
+    std::vector<std::vector<std::vector<int>>> runs_;  // per worker, per tile
     std::vector<std::vector<int>> volumes_;
 };
 
@@ -201,8 +226,8 @@ public:
     }
 
     TileData Build(int tx, int tz) {
-        const std::vector<int>& tris = grid_.triangles(tx, tz);
-        if (tris.empty()) return {};
+        grid_.TrianglesOf(tx, tz, tris_);
+        if (tris_.empty()) return {};
         rcConfig cfg = cfg_;
         const float tile = grid_.tileSize();
         const float border = cfg.borderSize * cfg.cs;
@@ -217,7 +242,7 @@ public:
         if (!rcCreateHeightfield(&ctx_, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
                                  cfg.ch))
             return {};
-        Rasterise(cfg, tris, *solid);
+        Rasterise(cfg, *solid);
         rcFilterLowHangingWalkableObstacles(&ctx_, cfg.walkableClimb, *solid);
         rcFilterLedgeSpans(&ctx_, cfg.walkableHeight, ledgeClimb_, *solid);
         rcFilterWalkableLowHeightSpans(&ctx_, cfg.walkableHeight, *solid);
@@ -247,23 +272,21 @@ public:
     }
 
 private:
-    void Rasterise(const rcConfig& cfg, const std::vector<int>& tris, rcHeightfield& solid) {
+    // Straight from the sources' vertices: Recast reads only those the tile's triangles name.
+    void Rasterise(const rcConfig& cfg, rcHeightfield& solid) {
         const NavMeshSources& src = grid_.sources();
-        verts_.clear();
         indices_.clear();
-        for (int t : tris)
-            for (int k = 0; k < 3; ++k) {
-                const Vector3& v = src.vertices[src.triangles[t * 3 + k]];
-                verts_.insert(verts_.end(), {v.x, v.y, v.z});
-                indices_.push_back(static_cast<int>(indices_.size()));
-            }
-        const int count = static_cast<int>(tris.size());
+        for (int t : tris_)
+            indices_.insert(indices_.end(), src.triangles.begin() + t * 3,
+                            src.triangles.begin() + t * 3 + 3);
+        const int count = static_cast<int>(tris_.size());
+        const float* verts = &src.vertices.front().x;
+        const int vertCount = static_cast<int>(src.vertices.size());
         areas_.assign(count, RC_NULL_AREA);
-        rcMarkWalkableTriangles(&ctx_, cfg.walkableSlopeAngle, verts_.data(),
-                                static_cast<int>(verts_.size() / 3), indices_.data(), count,
-                                areas_.data());
-        rcRasterizeTriangles(&ctx_, verts_.data(), static_cast<int>(verts_.size() / 3),
-                             indices_.data(), areas_.data(), count, solid, cfg.walkableClimb);
+        rcMarkWalkableTriangles(&ctx_, cfg.walkableSlopeAngle, verts, vertCount, indices_.data(),
+                                count, areas_.data());
+        rcRasterizeTriangles(&ctx_, verts, vertCount, indices_.data(), areas_.data(), count, solid,
+                             cfg.walkableClimb);
     }
 
     // Recast sees surfaces, not solids: ground enclosed by an obstacle would stay walkable.
@@ -316,7 +339,7 @@ private:
     rcConfig cfg_{};
     int ledgeClimb_ = 0;
     rcContext ctx_{false};
-    std::vector<float> verts_;
+    std::vector<int> tris_;
     std::vector<int> indices_;
     std::vector<unsigned char> areas_;
     std::vector<float> points_;
@@ -328,20 +351,21 @@ int Bits(int count) {
     return bits;
 }
 
-// Tiles are independent until they join the mesh, so they are built on several threads.
-std::vector<TileData> BuildTiles(const NavMeshBuildSettings& s, const TileGrid& grid) {
+int Workers() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+}
+
+// Tiles are independent until they join the mesh, so they are built on several threads; each
+// worker takes the next tile left, as tiles differ in work.
+std::vector<TileData> BuildTiles(const NavMeshBuildSettings& s, const TileGrid& grid, int workers) {
     const int count = grid.columns() * grid.rows();
     std::vector<TileData> tiles(count);
-    const int workers =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(count, 8));
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w)
-        threads.emplace_back([&, w] {
-            TileBuilder builder(s, grid);
-            for (int i = w; i < count; i += workers)
-                tiles[i] = builder.Build(i % grid.columns(), i / grid.columns());
-        });
-    for (std::thread& t : threads) t.join();
+    std::atomic<int> next{0};
+    OnWorkers(std::min(count, workers), [&](int) {
+        TileBuilder builder(s, grid);
+        for (int i; (i = next.fetch_add(1)) < count;)
+            tiles[i] = builder.Build(i % grid.columns(), i / grid.columns());
+    });
     return tiles;
 }
 
@@ -349,9 +373,10 @@ std::vector<TileData> BuildTiles(const NavMeshBuildSettings& s, const TileGrid& 
 
 std::shared_ptr<NavMesh> BuildNavMesh(const NavMeshBuildSettings& settings,
                                       const NavMeshSources& sources) {
-    const TileGrid grid(settings, sources);
+    const int workers = Workers();
+    const TileGrid grid(settings, sources, workers);
     if (grid.empty()) return nullptr;
-    std::vector<TileData> tiles = BuildTiles(settings, grid);
+    std::vector<TileData> tiles = BuildTiles(settings, grid, workers);
 
     dtNavMeshParams params{};
     const Vector3 origin = grid.min();

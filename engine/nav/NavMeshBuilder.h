@@ -34,6 +34,8 @@ struct NavMeshSources {
 
     // Ground: the triangle is walkable seen from above whatever its winding.
     void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c);
+    // The same, of vertices already in the list.
+    void AddTriangle(int a, int b, int c);
     // A closed convex shape: its surface facing out, and its inside as a volume.
     void AddConvex(const std::vector<Vector3>& points, const std::vector<int>& triangles);
 };
