@@ -148,7 +148,7 @@ void ServerIconAD::TakeImage(size_t index, engine::net::ImageResponse& r) {
         std::make_shared<engine::render::Texture2D>(width, height, std::move(r.image.pixels));
     ad.myTexture = texture;
     ad.spriteRunTime = engine::ui::Sprite::Create(
-        texture, engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)),
+        texture, engine::Rect{0, 0, static_cast<float>(width), static_cast<float>(height)},
         {0.5f, 0.5f}, 100);
     ad.ready = true;
 }

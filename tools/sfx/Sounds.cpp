@@ -45,7 +45,7 @@ std::vector<SoundDef> AllSounds() {
     for (auto [ground, label] : grounds) {
         for (int variant = 0; variant < 4; ++variant) {
             sounds.push_back({"footstep_" + std::string(label) + std::to_string(variant + 1), false,
-                              [ground, variant] { return Footstep(ground, variant); }});
+                              [ground = ground, variant] { return Footstep(ground, variant); }});
         }
     }
     return sounds;
