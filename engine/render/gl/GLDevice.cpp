@@ -5,11 +5,14 @@
 #include "engine/render/gl/Shaders.h"
 
 #include <epoxy/gl.h>
+#include <stb/stb_image_resize.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::render::gl {
 namespace {
@@ -50,6 +53,27 @@ void InstanceLayout(GLuint instanceBuffer) {
         glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               reinterpret_cast<void*>(i * sizeof(Vector4)));
         glVertexAttribDivisor(location, 1);
+    }
+}
+
+// Each level halves the one above with a box filter, as glGenerateMipmap does; made here because
+// llvmpipe compiles a blit shader for every glGenerateMipmap call.
+void UploadMipmaps(const Texture2D& texture, GLenum internalFormat, GLenum format) {
+    const int channels = texture.BytesPerPixel();
+    int width = texture.width(), height = texture.height();
+    std::vector<uint8_t> above(texture.pixels().begin(), texture.pixels().end());
+    std::vector<uint8_t> level;
+    for (GLint mip = 1; width > 1 || height > 1; ++mip) {
+        const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+        level.resize(static_cast<size_t>(w) * h * channels);
+        stbir_resize_uint8_generic(above.data(), width, height, 0, level.data(), w, h, 0, channels,
+                                   STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
+                                   STBIR_COLORSPACE_LINEAR, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, mip, static_cast<GLint>(internalFormat), w, h, 0, format,
+                     GL_UNSIGNED_BYTE, level.data());
+        above.swap(level);
+        width = w;
+        height = h;
     }
 }
 
@@ -345,10 +369,11 @@ GLuint GLDevice::TextureFor(const Texture2D* texture) {
     glBindTexture(GL_TEXTURE_2D, t.handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool alpha = texture->format() == TextureFormat::Alpha8;
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->width(), texture->height(), 0,
-                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture->pixels().data());
+    const GLenum internalFormat = alpha ? GL_R8 : GL_RGBA8, format = alpha ? GL_RED : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), texture->width(),
+                 texture->height(), 0, format, GL_UNSIGNED_BYTE, texture->pixels().data());
     const bool bilinear = texture->filterMode == FilterMode::Bilinear;
-    if (bilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    if (bilinear) UploadMipmaps(*texture, internalFormat, format);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     bilinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
