@@ -6,14 +6,21 @@
 
 namespace engine::render {
 
+const MeshFilter* MeshRenderer::Filter() const {
+    const MeshFilter* filter = filter_.get();
+    if (filter && !filter->IsDestroying()) return filter;
+    filter_ = GetComponent<MeshFilter>();
+    return filter_.get();
+}
+
 Bounds MeshRenderer::worldBounds() const {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const MeshFilter* filter = Filter();
     if (!filter || !filter->mesh) return {};
     return filter->mesh->bounds().Transformed(transform().localToWorldMatrix());
 }
 
 void MeshRenderer::Collect(RenderQueue& queue, const RenderView& view) {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const MeshFilter* filter = Filter();
     if (!filter || !filter->mesh) return;
     const Matrix4x4& model = transform().localToWorldMatrix();
     const Bounds bounds = filter->mesh->bounds().Transformed(model);

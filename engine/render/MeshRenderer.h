@@ -3,6 +3,8 @@
 
 namespace engine::render {
 
+class MeshFilter;
+
 // Draws the mesh of the MeshFilter on the same object, or its coarser levels of detail further
 // away; nothing beyond maxDrawDistance (0: no limit).
 class MeshRenderer : public Renderer {
@@ -12,6 +14,11 @@ public:
     Bounds worldBounds() const override;
     void Collect(RenderQueue& queue, const RenderView& view) override;
     bool TakesFrameSteps() const override { return false; }
+
+private:
+    // Every camera asks each frame; the component search is the costliest part of culling.
+    const MeshFilter* Filter() const;
+    mutable Ref<MeshFilter> filter_;
 };
 
 }  // namespace engine::render
