@@ -16,6 +16,7 @@ struct NavMeshBuildSettings {
     float maxSlope = 45;    // steepest walkable ground, degrees
     float cellSize = 0.3f;  // horizontal voxel size; the vertical one is half of it
     int tileCells = 64;     // tile side in voxels
+    friend bool operator==(const NavMeshBuildSettings&, const NavMeshBuildSettings&) = default;
 };
 
 // A solid obstacle whose inside is not walkable: its footprint (a convex polygon in x, z,
@@ -24,6 +25,7 @@ struct NavVolume {
     std::vector<Vector2> footprint;
     float minY = 0;
     float maxY = 0;
+    friend bool operator==(const NavVolume&, const NavVolume&) = default;
 };
 
 // World-space triangles (three indices each) and volumes a navmesh is baked from.
@@ -38,6 +40,7 @@ struct NavMeshSources {
     void AddTriangle(int a, int b, int c);
     // A closed convex shape: its surface facing out, and its inside as a volume.
     void AddConvex(const std::vector<Vector3>& points, const std::vector<int>& triangles);
+    friend bool operator==(const NavMeshSources&, const NavMeshSources&) = default;
 };
 
 // Bakes a tiled navmesh; null when nothing walkable comes out of the sources.

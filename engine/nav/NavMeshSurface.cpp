@@ -15,6 +15,32 @@ std::vector<NavMeshSurface*>& Enabled() {
     static std::vector<NavMeshSurface*> surfaces;
     return surfaces;
 }
+
+// Loading a level again bakes the same ground: the last few meshes are kept with what they were
+// baked from, and an identical bake takes the kept mesh (a shared mesh is never changed).
+struct BakedMesh {
+    NavMeshBuildSettings settings;
+    NavMeshSources sources;
+    std::shared_ptr<const NavMesh> mesh;
+};
+constexpr size_t kKeptMeshes = 3;
+
+std::shared_ptr<const NavMesh> BakeOrReuse(const NavMeshBuildSettings& settings,
+                                           NavMeshSources sources) {
+    static std::vector<BakedMesh> kept;
+    const auto same = [&](const BakedMesh& b) {
+        return b.settings == settings && b.sources == sources;
+    };
+    if (auto it = std::find_if(kept.begin(), kept.end(), same); it != kept.end()) {
+        std::rotate(kept.begin(), it, it + 1);
+        return kept.front().mesh;
+    }
+    std::shared_ptr<const NavMesh> mesh = BuildNavMesh(settings, sources);
+    if (!mesh) return nullptr;
+    if (kept.size() == kKeptMeshes) kept.pop_back();
+    kept.insert(kept.begin(), {settings, std::move(sources), mesh});
+    return mesh;
+}
 }  // namespace
 
 NavMeshBuildSettings NavMeshSurface::settings() const {
@@ -36,7 +62,7 @@ bool NavMeshSurface::Bake() {
         mesh_.reset();
         return false;
     }
-    mesh_ = BuildNavMesh(s, CollectNavGeometry());
+    mesh_ = BakeOrReuse(s, CollectNavGeometry());
     if (!mesh_)
         Log::Warning("NavMeshSurface on \"" + gameObject().name() +
                      "\" found no walkable ground; agents stay where they are");

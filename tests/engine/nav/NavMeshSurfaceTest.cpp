@@ -129,6 +129,22 @@ TEST_F(NavTest, BakeFollowsTheSceneAsItIsNow) {
     EXPECT_FALSE(OnMesh({10, 0, 10}, 0.5f));
 }
 
+TEST_F(NavTest, OnlyAnIdenticalBakeTakesAKeptMesh) {
+    Ground(20);
+    Surface();
+    const std::shared_ptr<const NavMesh> first = surface->navMesh();
+    ASSERT_TRUE(surface->Bake());
+    EXPECT_EQ(surface->navMesh(), first) << "the same ground and settings";
+    surface->cellSize = 0.25f;
+    ASSERT_TRUE(surface->Bake());
+    EXPECT_NE(surface->navMesh(), first) << "another cell size";
+    surface->cellSize = 0.3f;
+    Box("Crate", {10, 1, 10}, {3, 2, 3});
+    ASSERT_TRUE(surface->Bake());
+    EXPECT_NE(surface->navMesh(), first) << "a new obstacle";
+    EXPECT_FALSE(OnMesh({10, 0, 10}, 0.5f));
+}
+
 TEST_F(NavTest, NothingWalkableGivesNoMeshAndSaysSo) {
     Box("Pillar", {0, 5, 0}, {1, 10, 1});
     Surface();
