@@ -123,18 +123,21 @@ bool Stands(const Collider& c) {
     return !body || !body->isActiveAndEnabled() || body->isKinematic();
 }
 
+// Picks one kind from the colliders of the scene, in scene order.
 template <class T, class F>
-void ForStanding(F&& add) {
-    for (T* c : FindObjectsOfType<T>())
-        if (Stands(*c)) add(*c);
+void ForStanding(const std::vector<Collider*>& colliders, F&& add) {
+    for (Collider* c : colliders)
+        if (T* t = dynamic_cast<T*>(c); t && Stands(*t)) add(*t);
 }
 
 }  // namespace
 
 NavMeshSources CollectNavGeometry() {
     NavMeshSources out;
-    for (TerrainCollider* t : FindObjectsOfType<TerrainCollider>())
-        if (t->isActiveAndEnabled())
+    // One search of a scene with thousands of objects, rather than one a kind.
+    const std::vector<Collider*> colliders = FindObjectsOfType<Collider>();
+    for (Collider* c : colliders)
+        if (auto* t = dynamic_cast<TerrainCollider*>(c); t && t->isActiveAndEnabled())
             AddGrid(out, t->transform().localToWorldMatrix(), t->width(), t->depth(), t->cellSize(),
                     t->heights());
     // A drawn terrain without a collider of its own is still ground to walk on.
@@ -142,10 +145,10 @@ NavMeshSources CollectNavGeometry() {
         if (t->isActiveAndEnabled() && !t->GetComponent<TerrainCollider>())
             AddGrid(out, t->transform().localToWorldMatrix(), t->resolution, t->resolution,
                     t->cellSize(), t->heights());
-    ForStanding<BoxCollider>([&](const BoxCollider& c) { AddBox(out, c); });
-    ForStanding<SphereCollider>([&](const SphereCollider& c) { AddSphere(out, c); });
-    ForStanding<CapsuleCollider>([&](const CapsuleCollider& c) { AddCapsule(out, c); });
-    ForStanding<MeshCollider>([&](const MeshCollider& c) { AddMesh(out, c); });
+    ForStanding<BoxCollider>(colliders, [&](const BoxCollider& c) { AddBox(out, c); });
+    ForStanding<SphereCollider>(colliders, [&](const SphereCollider& c) { AddSphere(out, c); });
+    ForStanding<CapsuleCollider>(colliders, [&](const CapsuleCollider& c) { AddCapsule(out, c); });
+    ForStanding<MeshCollider>(colliders, [&](const MeshCollider& c) { AddMesh(out, c); });
     return out;
 }
 

@@ -8,9 +8,16 @@
 namespace engine::render {
 namespace {
 
-std::vector<Renderer*>& Enabled() {
-    static std::vector<Renderer*> renderers;
-    return renderers;
+// A renderer leaving blanks its slot, and the list closes up in order when next read: a scene
+// of thousands of renderers unloads in linear time.
+struct EnabledList {
+    std::vector<Renderer*> renderers;
+    size_t blanks = 0;
+};
+
+EnabledList& Enabled() {
+    static EnabledList list;
+    return list;
 }
 
 }  // namespace
@@ -33,20 +40,37 @@ const Material& Renderer::DefaultMaterial() const {
 }
 
 const std::vector<Renderer*>& Renderer::enabledRenderers() {
-    return Enabled();
+    EnabledList& list = Enabled();
+    if (list.blanks > 0) {
+        std::erase(list.renderers, nullptr);
+        for (size_t i = 0; i < list.renderers.size(); ++i) list.renderers[i]->enabledSlot_ = i;
+        list.blanks = 0;
+    }
+    return list.renderers;
+}
+
+void Renderer::LeaveEnabled() {
+    if (enabledSlot_ == kNotEnabled) return;
+    EnabledList& list = Enabled();
+    list.renderers[enabledSlot_] = nullptr;
+    ++list.blanks;
+    enabledSlot_ = kNotEnabled;
 }
 
 // Destroyed objects leave the list even when no disable step ran.
 Renderer::~Renderer() {
-    std::erase(Enabled(), this);
+    LeaveEnabled();
 }
 
 void Renderer::OnEnable() {
-    Enabled().push_back(this);
+    if (enabledSlot_ != kNotEnabled) return;
+    EnabledList& list = Enabled();
+    enabledSlot_ = list.renderers.size();
+    list.renderers.push_back(this);
 }
 
 void Renderer::OnDisable() {
-    std::erase(Enabled(), this);
+    LeaveEnabled();
 }
 
 const Material& DefaultLineMaterial() {

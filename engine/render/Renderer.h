@@ -35,7 +35,11 @@ protected:
     virtual const Material& DefaultMaterial() const;
 
 private:
+    void LeaveEnabled();
+
     std::shared_ptr<Material> instance_;
+    size_t enabledSlot_ = kNotEnabled;
+    static constexpr size_t kNotEnabled = static_cast<size_t>(-1);
 };
 
 // Camera-facing strips and billboards for the per-frame renderers.
