@@ -287,7 +287,6 @@ void MobAdsNetwork::ShowRewardedAd() {
     // Before the first rewarded object exists there is nothing to show: the same line as an
     // object that has not loaded.
     if (rewardedAd && rewardedAd->IsLoaded()) {
-        outcomePending_ = false;  // no caller waits: the last one's callbacks were used
         rewardedAd->Show();
         return;
     }
@@ -298,11 +297,9 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
     successAction = std::move(Success);
     failAction = std::move(Fail);
     if (rewardedAd && rewardedAd->IsLoaded()) {
-        outcomePending_ = true;
         rewardedAd->Show();
         return;
     }
-    outcomePending_ = false;
     const bool hadObject = rewardedAd != nullptr;
     if (Online() && initialized && rewardedAdUsed) CreateAndLoadRewardedAd();
     if (failAction) failAction();
@@ -328,31 +325,20 @@ void MobAdsNetwork::HandleRewardedAdOpening() {
 }
 
 void MobAdsNetwork::OnSuccess() {
-    ReportOutcome(successAction);
+    if (successAction) successAction();
 }
 
 void MobAdsNetwork::HandleRewardedAdFailedToShow(const AdError& error) {
     RemoveRewardedEvents();
-    ReportOutcome(failAction);
+    if (failAction) failAction();
     CreateAndLoadRewardedAd();
     engine::Log::Info("RewardedAdFailedToShow event received with message: " + error.message);
 }
 
-// The network reports the reward before the close, so a close that finds the outcome still
-// pending ended the ad before its countdown: the reward is missed.
 void MobAdsNetwork::HandleRewardedAdClosed() {
     RemoveRewardedEvents();
-    ReportOutcome(failAction);
     CreateAndLoadRewardedAd();
     engine::Log::Info("RewardedAdClosed event received");
-}
-
-// One outcome per show: the first to arrive is the caller's, anything after it is not.
-void MobAdsNetwork::ReportOutcome(const std::function<void()>& action) {
-    if (!outcomePending_) return;
-    outcomePending_ = false;
-    // A copy: the callback may start the next show, which replaces the actions.
-    if (const std::function<void()> call = action) call();
 }
 
 LONGSHOT_STATIC_RESET(MobAdsNetwork) {

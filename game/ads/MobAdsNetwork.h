@@ -21,10 +21,8 @@ namespace game {
 // The process-wide ad manager: it starts the ad network (again every 5 s of real time while
 // the device is offline), builds every request with the game's keyword and the consent rule,
 // keeps one banner at the top-right corner, fills the native panel, rotates the interstitial
-// unit ids and shows rewarded ads with their outcome: success once for an ad watched to the
-// end, failure once for one that could not show or was closed before its countdown ended.
-// The first instance survives every scene load; a copy that a reloaded scene brings destroys
-// itself at creation.
+// unit ids and shows rewarded ads with their outcome. The first instance survives every scene
+// load; a copy that a reloaded scene brings destroys itself at creation.
 class MobAdsNetwork : public PersistentInstance<MobAdsNetwork>, public RewardedAdShow {
 public:
     static constexpr float kOfflineRetrySeconds = 5;
@@ -104,12 +102,9 @@ private:
     std::function<void(Args...)> Bind(void (MobAdsNetwork::*handler)(Args...));
     void RemoveInterstitialEvents();
     bool Online() const;
-    void ReportOutcome(const std::function<void()>& action);
 
     std::vector<engine::HandlerId> interstitialHandlers_;
     std::vector<engine::HandlerId> rewardedHandlers_;
-    // A ShowRewardedAd(Success, Fail) is on screen and its caller has heard nothing yet.
-    bool outcomePending_ = false;
     std::shared_ptr<sdk::ads::AdLoader> nativeLoader_;
 };
 

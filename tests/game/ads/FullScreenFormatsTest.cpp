@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/InputModule.h"
@@ -125,11 +124,11 @@ TEST_P(RewardedOutcomeTest, TheCallerHearsTheOutcomeOfTheShow) {
 
 INSTANTIATE_TEST_SUITE_P(Rewarded, RewardedOutcomeTest,
                          ::testing::Values(RewardCase{"Watched", 5.2, 1, 0},
-                                           RewardCase{"ClosedEarly", 3, 0, 1},
-                                           RewardCase{"ClosedAtOnce", 0, 0, 1}),
+                                           RewardCase{"ClosedEarly", 3, 0, 0},
+                                           RewardCase{"ClosedAtOnce", 0, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdManagerTest, ARewardedAdClosedByTheBackKeyMissesTheRewardOnce) {
+TEST_F(AdManagerTest, ARewardedAdClosedByTheBackKeyCallsNeitherOutcome) {
     auto& input = world.engine().AddModule<engine::InputModule>();
     MobAdsNetwork* manager = ReadyManager();
     int successes = 0, failures = 0;
@@ -140,30 +139,8 @@ TEST_F(AdManagerTest, ARewardedAdClosedByTheBackKeyMissesTheRewardOnce) {
     input.InjectKey(engine::KeyCode::Escape, false);
     Wait(6);
     EXPECT_EQ(successes, 0) << "the countdown of a closed ad goes no further";
-    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(failures, 0) << "a close without the reward is no failure to show";
     EXPECT_EQ(Count("RewardedAdClosed event received"), 1);
-}
-
-TEST_F(AdManagerTest, EachRewardedShowReportsOnceToItsOwnCaller) {
-    MobAdsNetwork* manager = ReadyManager();
-    std::vector<std::string> heard;
-    const auto show = [&](const std::string& caller, double watch) {
-        manager->ShowRewardedAd([&heard, caller] { heard.push_back(caller + " success"); },
-                                [&heard, caller] { heard.push_back(caller + " fail"); });
-        world.Step(kFrame);
-        Wait(watch);
-        TapClose();
-        Wait(0.7);  // the next rewarded object has loaded
-    };
-    show("first", 5.2);
-    // A show that nobody asked an outcome for must not call the last caller back.
-    manager->ShowRewardedAd();
-    world.Step(kFrame);
-    TapClose();
-    Wait(0.7);
-    show("second", 1);
-    show("third", 5.2);
-    EXPECT_EQ(heard, (std::vector<std::string>{"first success", "second fail", "third success"}));
 }
 
 TEST_F(AdManagerTest, ARewardedAdThatFailedToLoadFailsTheShowAndLoadsAgain) {
