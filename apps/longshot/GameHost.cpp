@@ -24,6 +24,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -203,6 +204,10 @@ std::string GameHost::Tap(engine::GameObject& target) {
     const std::string path = Quoted(ScriptTargets::PathOf(target));
     auto* rect = dynamic_cast<engine::ui::RectTransform*>(&target.transform());
     if (!rect) return path + " is not a UI object";
+    // A scene loaded at the end of the last frame has not been laid out yet: its rectangles
+    // still sit where the file put them, not where the screen shows them.
+    for (engine::ui::Canvas* canvas : engine::ui::Canvas::RootCanvases())
+        canvas->UpdateLayout(engine::Screen::width(), engine::Screen::height());
     return TapPoint(engine::ui::ScreenCenterOf(*rect), "the centre of " + path);
 }
 

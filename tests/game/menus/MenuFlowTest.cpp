@@ -5,9 +5,12 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menus/LevelSelection.h"
@@ -322,4 +325,43 @@ TEST_F(MenuFlowTest, TheRewardedUnlockAsksTheAdManagerAndHearsItsOutcome) {
     Tap("BtnOk");
     EXPECT_FALSE(Shown("FailedPopup"));
     EXPECT_FALSE(Shown("UnlockPopup"));
+}
+
+TEST_F(MenuFlowTest, TheRangeGoesBackToTheMenuByItsButtonAndByTheBackKey) {
+    auto& input = world.engine().AddModule<engine::InputModule>();
+    Load("Range");
+    Tap("BtnMenu");
+    world.Step();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "0_MainMenu");
+
+    Load("Range");
+    world.Step();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Range") << "no key, no leaving";
+    input.InjectKey(engine::KeyCode::Escape, true);
+    world.Step();
+    world.Step();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "0_MainMenu");
+}
+
+// The settings rows read as one table: every value ends on the toggles' right edge and every
+// control starts on their left edge.
+TEST_F(MenuFlowTest, TheLookSpeedRowLinesUpWithTheToggleColumns) {
+    Load("0_MainMenu");
+    Tap("BtnDecline");
+    Tap("BtnSetting");
+    world.StepSeconds(1.5);  // the frame slides in
+    const auto edges = [](const std::string& path) {
+        auto& rect = static_cast<engine::ui::RectTransform&>(Find(path)->transform());
+        for (auto* canvas : engine::ui::Canvas::RootCanvases()) canvas->UpdateLayout(1280, 720);
+        const auto c = rect.worldCorners();
+        return std::pair{c[0].x, c[2].x};
+    };
+    const std::string frame = "Canvas/setting/Frame/";
+    const auto [valueLeft, valueRight] = edges(frame + "SensitivityRow/sensitivityText");
+    const auto [sliderLeft, sliderRight] = edges(frame + "SensitivityRow/lookSensitivity");
+    const auto soundToggle = edges(frame + "SoundRow/HandleSound");
+    const auto leftHandedToggle = edges(frame + "LeftHandedRow/HandleLeftHanded");
+    EXPECT_NEAR(valueRight, leftHandedToggle.second, 1) << "the value ends with the right column";
+    EXPECT_NEAR(sliderLeft, soundToggle.first, 1) << "the slider starts with the left column";
+    EXPECT_LT(sliderRight, valueLeft) << "the slider stops before its value";
 }
