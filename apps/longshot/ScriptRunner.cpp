@@ -149,17 +149,21 @@ std::optional<ScriptAction> ParseText(const json& e, std::string& problem) {
     };
 }
 
+// A string, a 32-bit integer or a finite float: what a saved key holds.
+bool IsPrefValue(const json& value) {
+    if (value.is_string()) return true;
+    if (value.is_number_integer())
+        return IsCountIn(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return value.is_number() &&
+           IsNumberIn(value, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+}
+
 std::optional<ScriptAction> ParsePref(const json& e, std::string& problem) {
     if (!OnlyKeys(e, {"pref", "equals"}, problem)) return std::nullopt;
     if (!IsName(e["pref"])) return Refused(problem, "\"pref\" needs a key name");
     if (!e.contains("equals")) return Refused(problem, "\"text\" and \"pref\" need \"equals\"");
     const json& want = e["equals"];
-    const bool number =
-        want.is_number_integer()
-            ? IsCountIn(want, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
-            : IsNumberIn(want, -std::numeric_limits<float>::max(),
-                         std::numeric_limits<float>::max());
-    if (!want.is_string() && !(want.is_number() && number))
+    if (!IsPrefValue(want))
         return Refused(problem,
                        "\"equals\" of \"pref\" needs a string or a number a saved key can hold");
     return [key = e["pref"].get<std::string>(), want](ScriptContext&) -> std::string {
@@ -452,6 +456,24 @@ std::optional<ScriptAction> ParseExpect(const json& s, int, std::string& problem
     };
 }
 
+// Saved keys as a player who got that far has them; the screens read them when they open.
+std::optional<ScriptAction> ParseSetPref(const json& s, int, std::string& problem) {
+    if (!OnlyKeys(s, {"set_pref", "to"}, problem)) return std::nullopt;
+    if (!IsName(s["set_pref"])) return Refused(problem, "\"set_pref\" needs a key name");
+    if (!s.contains("to") || !IsPrefValue(s["to"]))
+        return Refused(problem,
+                       "\"set_pref\" needs \"to\": a string or a number a saved key can hold");
+    return [key = s["set_pref"].get<std::string>(), value = s["to"]](ScriptContext&) {
+        if (value.is_number_integer())
+            engine::PlayerPrefs::SetInt(key, value.get<int>());
+        else if (value.is_number())
+            engine::PlayerPrefs::SetFloat(key, value.get<float>());
+        else
+            engine::PlayerPrefs::SetString(key, value.get<std::string>());
+        return std::string();
+    };
+}
+
 std::optional<ScriptAction> ParseScreenshot(const json& s, int, std::string& problem) {
     if (!OnlyKeys(s, {"screenshot"}, problem)) return std::nullopt;
     if (!IsName(s["screenshot"])) return Refused(problem, "\"screenshot\" needs a file name");
@@ -517,12 +539,13 @@ struct StepForm {
 };
 
 constexpr StepForm kSteps[] = {
-    {"wait", ParseWait},     {"frames", ParseFrames},
-    {"tap", ParseTap},       {"tap_at", ParseTapAt},
-    {"press", ParsePress},   {"hold", ParseHold},
-    {"axis", ParseAxis},     {"look_at", ParseLookAt},
-    {"expect", ParseExpect}, {"screenshot", ParseScreenshot},
-    {"quit", ParseQuit},     {"repeat", ParseRepeat},
+    {"wait", ParseWait},        {"frames", ParseFrames},
+    {"tap", ParseTap},          {"tap_at", ParseTapAt},
+    {"press", ParsePress},      {"hold", ParseHold},
+    {"axis", ParseAxis},        {"look_at", ParseLookAt},
+    {"expect", ParseExpect},    {"screenshot", ParseScreenshot},
+    {"quit", ParseQuit},        {"repeat", ParseRepeat},
+    {"set_pref", ParseSetPref},
 };
 
 std::optional<ScriptAction> ParseStep(const json& step, int nesting, std::string& problem) {

@@ -12,6 +12,7 @@
 //   {"expect": {"no_log": "Ad request"}}   (no line so far holds the text)
 //   {"expect": {"time_scale": 1, "fixed_delta_time": 0.02}}
 //   {"repeat": [{"tap": "BtnNext"}], "times": 5, "until": {"active": "levelCompletePanel"}}
+//   {"set_pref": "Level", "to": 15}
 //   {"screenshot": "menu.png"}  {"quit": true}
 // A refused or failed step prints "script line N:", the step and what was wrong or found.
 #include <functional>

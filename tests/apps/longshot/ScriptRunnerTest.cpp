@@ -177,6 +177,31 @@ TEST_F(ScriptRunnerTest, TextPrefAndLogExpectations) {
         std::string::npos);
 }
 
+TEST_F(ScriptRunnerTest, SetPrefWritesTheSavedKeyAsItsValueIsTyped) {
+    const struct {
+        const char* script;
+        const char* expect;
+    } cases[] = {
+        {"{\"set_pref\": \"Level\", \"to\": 15}\n",
+         "{\"expect\": {\"pref\": \"Level\", \"equals\": 15}}\n"},
+        {"{\"set_pref\": \"Level\", \"to\": -2147483648}\n",
+         "{\"expect\": {\"pref\": \"Level\", \"equals\": -2147483648}}\n"},
+        {"{\"set_pref\": \"Zoom\", \"to\": 2.5}\n",
+         "{\"expect\": {\"pref\": \"Zoom\", \"equals\": 2.5}}\n"},
+        {"{\"set_pref\": \"Name\", \"to\": \"15\"}\n",
+         "{\"expect\": {\"pref\": \"Name\", \"equals\": \"15\"}}\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Play(c.script), 0) << c.script;
+        EXPECT_EQ(Play(c.expect), 0) << c.script;
+    }
+    // Set again, a key takes the new value and type.
+    EXPECT_EQ(Play("{\"set_pref\": \"Name\", \"to\": 3}\n"), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Name"), 3);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Name", "none"), "none");
+    EXPECT_EQ(host.frames, 0);
+}
+
 TEST_F(ScriptRunnerTest, TimeExpectationsReadTheTimeScaleAndThePhysicsStep) {
     const struct {
         float scale, step;
@@ -266,6 +291,12 @@ TEST_F(ScriptRunnerTest, StepsThatCannotMeanWhatTheySayAreRefused) {
          "\"times\": 1}], \"times\": 1}], \"times\": 1}], \"times\": 1}], \"times\": 1}",
          "repeats nest at most 4 deep"},
         {"[1, 2]", "a step must be a JSON object"},
+        {"{\"set_pref\": \"Level\"}", "\"set_pref\" needs \"to\""},
+        {"{\"set_pref\": \"\", \"to\": 1}", "\"set_pref\" needs a key name"},
+        {"{\"set_pref\": \"Level\", \"to\": true}", "\"set_pref\" needs \"to\""},
+        {"{\"set_pref\": \"Level\", \"to\": 99999999999}", "\"set_pref\" needs \"to\""},
+        {"{\"set_pref\": \"Level\", \"to\": 1e300}", "\"set_pref\" needs \"to\""},
+        {"{\"set_pref\": \"Level\", \"to\": 1, \"equals\": 1}", "unknown key \"equals\""},
     };
     for (const auto& c : cases) {
         std::string error;
