@@ -245,7 +245,10 @@ engine::Routine SniperAndBallisticsSystem::BulletTime(
     if (bulletTransform) bulletTransform->gameObject().SetActive(false);
     if (!m_skipBulletTime)
         co_await engine::WaitUntil{RealtimePassedOrSkipped(BulletTimeWaitBeforeResettingTimescale)};
+    // A game frozen behind a popup (paused mid-replay) stays frozen: the popup lets it run.
+    const bool frozen = engine::Time::timeScale() == 0;
     BulletTimeUtility::ResetActualTimescale();
+    if (frozen) engine::Time::SetTimeScale(0);
     m_bulletTimeSlowsWorld = false;
     if (!m_skipBulletTime)
         co_await engine::WaitUntil{RealtimePassedOrSkipped(BulletTimeWaitBeforeEnding)};

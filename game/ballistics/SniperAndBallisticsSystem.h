@@ -87,6 +87,8 @@ public:
         float travelTime, bool isPointAfterTargetHit);
 
     bool BulletTimeRunning() const { return m_isBulletTimeRunning; }
+    // From the slow-down until the replay gives the world its speed back.
+    bool BulletTimeSlowsWorld() const { return m_bulletTimeSlowsWorld; }
     bool UseInGameTrajectory() const { return m_enableInGameTrajectoryDebug; }
     void SetUseInGameTrajectory(bool use) { m_enableInGameTrajectoryDebug = use; }
     bool UseTracers() const { return m_tracersEnabled; }

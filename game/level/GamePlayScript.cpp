@@ -4,11 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/StaticReset.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "game/ballistics/SniperAndBallisticsSystem.h"
 #include "game/level/LevelAudio.h"
 #include "game/level/ServiceCalls.h"
 #include "game/level/Timer.h"
@@ -44,6 +46,14 @@ void GamePlayScript::Start() {
     if (click) click->SetIgnoreListenerPause(true);
     Show(kStart, true);
     services::LogLevelStart(kWho, _SavedPrefs::GetCurrentLevelNumber());
+}
+
+// The phone's back key pauses a level under way, also while the kill cam has the pause button
+// off the screen.
+void GamePlayScript::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && Timer::timerIsRunning &&
+        !Shown(kPause))
+        BtnPause();
 }
 
 void GamePlayScript::OnApplicationQuit() {
@@ -95,11 +105,20 @@ void GamePlayScript::BtnPause() {
     NativeAds(true);
     StartRoutine(PauseInterstitial());
     timeScale = engine::Time::timeScale();
+    pausedInReplay_ = ReplaySlowsWorld();
     engine::Time::SetTimeScale(0);
     StartRoutine(TimeScaleRoutine());
 }
 
+bool GamePlayScript::ReplaySlowsWorld() {
+    const SniperAndBallisticsSystem* system = SniperAndBallisticsSystem::instance();
+    return system && system->BulletTimeSlowsWorld();
+}
+
+// A replay that ended behind the pause popup has given the world its speed back.
 void GamePlayScript::BtnResume() {
+    if (pausedInReplay_ && !ReplaySlowsWorld()) timeScale = 1;
+    pausedInReplay_ = false;
     engine::Time::SetTimeScale(timeScale);
     Unpause();
     Click();
@@ -289,7 +308,9 @@ engine::Routine GamePlayScript::OutcomeAdRoutine() {
     services::ShowInterstitial(kWho);
 }
 
-LONGSHOT_STATIC_RESET(GamePlayScript) { GamePlayScript::Static.reset(); }
+LONGSHOT_STATIC_RESET(GamePlayScript) {
+    GamePlayScript::Static.reset();
+}
 
 LONGSHOT_REGISTER_TYPE(GamePlayScript) {
     type.Base<engine::Component>();

@@ -36,6 +36,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnApplicationQuit() override;
 
     void BtnOk();
@@ -72,6 +73,9 @@ private:
     engine::Routine ReloadRoutine();
     engine::Routine MainMenuRoutine();
     engine::Routine OutcomeAdRoutine();
+    static bool ReplaySlowsWorld();
+
+    bool pausedInReplay_ = false;  // the saved scale is the replay's slow motion
 };
 
 }  // namespace game

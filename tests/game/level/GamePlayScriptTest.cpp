@@ -5,6 +5,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
 #include "engine/render/Camera.h"
 #include "game/level/GamePlayScript.h"
 #include "game/level/Timer.h"
@@ -71,6 +72,42 @@ TEST(GamePlayScriptTest, ThePauseRoutineKeepsTheGameFrozenWhileThePausePopupIsOp
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the game must not run behind the pause popup";
     Screen().BtnResume();
     EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+// The phone's back key (Escape) pauses a level under way, as the pause button does; before the
+// start popup is confirmed, after the level has ended or while paused it does nothing.
+TEST(GamePlayScriptTest, TheBackKeyPausesALevelUnderWay) {
+    const struct {
+        const char* when;
+        bool confirmStart, pauseFirst, timeOut;
+        bool paused;
+        float scale;
+    } cases[] = {
+        {"start popup up", false, false, false, false, 1},
+        {"level under way", true, false, false, true, 0},
+        {"already paused", true, true, false, true, 0},
+        {"time over", true, false, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        GameplayScene world;
+        auto& input = world.engine().AddModule<engine::InputModule>();
+        ASSERT_TRUE(world.Load(1));
+        if (c.confirmStart) Screen().BtnOk();
+        if (c.pauseFirst) Screen().BtnPause();
+        if (c.timeOut) Timer::timerIsRunning = false;
+        input.InjectKey(engine::KeyCode::Escape, true);
+        world.Step(kFrame);
+        input.InjectKey(engine::KeyCode::Escape, false);
+        world.Step(kFrame);
+        EXPECT_EQ(world.Shown("Popups/PausePopup"), c.paused);
+        EXPECT_EQ(engine::Time::timeScale(), c.scale);
+        if (c.paused) {
+            Screen().BtnResume();
+            EXPECT_FALSE(world.Shown("Popups/PausePopup"));
+            EXPECT_EQ(engine::Time::timeScale(), 1);
+        }
+    }
 }
 
 TEST(GamePlayScriptTest, PausingWithSoundOffLeavesTheListenerPausedOnResume) {
