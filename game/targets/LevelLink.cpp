@@ -7,7 +7,7 @@
 #include "game/level/Game_Controller.h"
 #include "game/level/levelComplete.h"
 #include "game/level/levelFailed.h"
-#include "game/state/_SavedPrefs.h"
+#include "game/state/LevelNumber.h"
 
 namespace game {
 
@@ -35,8 +35,9 @@ engine::ui::Image* LevelHealthBar() {
 std::optional<float> LevelQuota() {
     if (!Level()) return std::nullopt;
     const auto& quotas = Level()->animalCounter;
-    const int level = _SavedPrefs::GetCurrentLevelNumber();
-    if (level < 1 || level > static_cast<int>(quotas.size())) return std::nullopt;
+    // The level being played: a saved value outside 1 to 15 plays (and counts) as level 1.
+    const int level = PlayableCurrentLevel("LevelLink");
+    if (level > static_cast<int>(quotas.size())) return std::nullopt;
     return quotas[level - 1];
 }
 

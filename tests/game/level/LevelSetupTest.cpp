@@ -16,6 +16,7 @@
 #include "game/level/LevelRecord.h"
 #include "game/state/GameManager.h"
 #include "game/state/_SavedPrefs.h"
+#include "game/targets/LevelLink.h"
 #include "tests/game/level/GameplayScene.h"
 
 namespace {
@@ -104,6 +105,18 @@ std::string Quotas(float quota) {
     for (int i = 1; i <= game::kLevelCount; ++i)
         list += std::string(i > 1 ? ", " : "") + "\"story " + std::to_string(i) + "\"";
     return list + "]";
+}
+
+// A saved level outside 1 to 15 is played as level 1, and its kills count against level 1.
+TEST(LevelSetupTest, ASavedLevelOutsideTheRangeCountsItsKillsAsLevelOne) {
+    for (const int saved : {0, 16, -3}) {
+        SCOPED_TRACE("saved level " + std::to_string(saved));
+        GameplayScene world;
+        ASSERT_TRUE(world.Load(saved));
+        EXPECT_TRUE(world.Shown("Levels/" + Numbered("Level", 1)));
+        EXPECT_TRUE(game::LevelLink::WriteTargetText(1));
+        EXPECT_EQ(world.TextOf("HUD/TargetPanel/targetCount"), "1 / 1");
+    }
 }
 
 TEST(LevelSetupTest, AuthoredArraysPlaceThePlayerAndPrintTheQuotaInShortestForm) {
