@@ -1,9 +1,10 @@
 // Plays the game under the monkey for many sessions and counts crashes, sanitizer reports,
-// hangs, softlocks and error lines:
+// hangs, softlocks and error lines, and each session's peak resident memory:
 //   monkey_soak [SESSIONS [SECONDS [DT [LANES [FIRST_SEED]]]]]   (1000 sessions of 60 s at 0.1)
 // Exits non-zero when any session crashed, hung, softlocked or drew a sanitizer report.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
               << seconds << " s; " << result.crashes << " crashes, " << result.sanitizerReports
               << " sanitizer reports, " << result.hangs << " hangs, " << result.softlocks
               << " softlocks, " << result.errorLines << " error lines\n";
+    if (!result.peakKb.empty()) {
+        std::vector<long> peaks = result.peakKb;
+        std::sort(peaks.begin(), peaks.end());
+        const auto mib = [](long kb) { return static_cast<double>(kb) / 1024.0; };
+        std::cout << "peak resident memory per session: median " << mib(peaks[peaks.size() / 2])
+                  << " MiB, 99th percentile " << mib(peaks[peaks.size() * 99 / 100])
+                  << " MiB, largest " << mib(peaks.back()) << " MiB\n";
+    }
     const bool clean = result.faults.empty();
     if (clean)
         std::filesystem::remove_all(root);

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -27,6 +29,7 @@ struct Ended {
     int signal = 0;
     int code = -1;
     bool hung = false;
+    long peakKb = 0;  // the process's largest resident set
     std::string out, err;
 };
 
@@ -76,15 +79,17 @@ Ended RunGame(const MonkeySessionOptions& options, const fs::path& data, unsigne
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(options.wallLimitSeconds);
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    rusage usage{};
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             ended.hung = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    ended.peakKb = usage.ru_maxrss;
     ended.signaled = WIFSIGNALED(status);
     ended.signal = ended.signaled ? WTERMSIG(status) : 0;
     ended.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -178,6 +183,7 @@ void RunSession(const MonkeySessionOptions& options, int session, MonkeySessionR
     const fs::path dir = options.root / ("session-" + std::to_string(session));
     fs::create_directories(dir / "data");
     double left = options.seconds;
+    long peakKb = 0;
     for (int run = 0; run < kMaxRunsPerSession && left >= options.dt; ++run) {
         // A restart plays on from the saved state with a seed of its own.
         const unsigned runSeed = seed + 100000u * static_cast<unsigned>(run);
@@ -186,10 +192,12 @@ void RunSession(const MonkeySessionOptions& options, int session, MonkeySessionR
                                   " (seed " + std::to_string(runSeed) + "): ";
         const Ended ended =
             RunGame(options, dir / "data", runSeed, left, dir / ("run-" + std::to_string(run)));
+        peakKb = std::max(peakKb, ended.peakKb);
         std::optional<Summary> summary;
-        if (!Judge(options, ended, where, result, summary) || !summary->quit) return;
+        if (!Judge(options, ended, where, result, summary) || !summary->quit) break;
         left -= summary->seconds;
     }
+    result.peakKb.push_back(peakKb);
 }
 
 }  // namespace
@@ -219,6 +227,7 @@ MonkeySessionResult RunMonkeySessions(const MonkeySessionOptions& options) {
                 total.hangs += one.hangs;
                 total.errorLines += one.errorLines;
                 total.gameSeconds += one.gameSeconds;
+                total.peakKb.insert(total.peakKb.end(), one.peakKb.begin(), one.peakKb.end());
                 total.faults.insert(total.faults.end(), one.faults.begin(), one.faults.end());
                 for (const auto& [text, n] : one.errorTexts) total.errorTexts[text] += n;
             }

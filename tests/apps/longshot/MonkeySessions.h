@@ -29,6 +29,7 @@ struct MonkeySessionResult {
     int hangs = 0;
     long errorLines = 0;
     double gameSeconds = 0;
+    std::vector<long> peakKb;  // each session's largest resident set of any of its runs, in KiB
     std::vector<std::string> faults;        // one line each, with the seed that replays it
     std::map<std::string, int> errorTexts;  // each distinct error line and how often
 };
