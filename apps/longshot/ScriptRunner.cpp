@@ -392,17 +392,28 @@ std::string Aim(ScriptContext& c, engine::ViewAim& aim, const engine::Vector3& p
     return {};
 }
 
-// The middle of the object's colliders (its hit zones), or its position without any.
+// The middle of the object's biggest collider (an animal's body, not the gap between its legs
+// that the middle of all its hit zones can be), or its position without any.
 engine::Vector3 CentreOf(const engine::GameObject& object) {
-    std::optional<engine::Bounds> all;
+    std::optional<engine::Bounds> biggest;
+    float biggestVolume = 0.0f;
     for (const engine::Collider* collider : object.GetComponentsInChildren<engine::Collider>()) {
         if (!collider->enabled()) continue;
         const engine::Bounds b = collider->bounds();
-        all = all ? engine::Bounds::FromMinMax(glm::min(all->min(), b.min()),
-                                               glm::max(all->max(), b.max()))
-                  : b;
+        const engine::Vector3 size = b.size();
+        const float volume = size.x * size.y * size.z;
+        if (!biggest || volume > biggestVolume) {
+            biggest = b;
+            biggestVolume = volume;
+        }
     }
-    return all ? all->center : object.transform().position();
+    return biggest ? biggest->center : object.transform().position();
+}
+
+// The parts of an animal carry its tag too; the whole object is the one whose parent does not.
+bool IsWholeObject(const engine::GameObject& object, const std::string& tag) {
+    const engine::Transform* parent = object.transform().parent();
+    return !parent || !parent->gameObject().CompareTag(tag);
 }
 
 std::string LookAtObject(ScriptContext& c, const std::string& target) {
@@ -421,6 +432,7 @@ std::string LookAtNearest(ScriptContext& c, const std::string& tag) {
     const engine::GameObject* nearest = nullptr;
     float best = 0.0f;
     for (const engine::GameObject* object : engine::GameObject::FindGameObjectsWithTag(tag)) {
+        if (!IsWholeObject(*object, tag)) continue;
         const float distance = glm::length(object->transform().position() - eye);
         if (!nearest || distance < best) {
             nearest = object;

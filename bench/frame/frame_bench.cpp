@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/ballistics/SniperAndBallisticsSystem.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -59,9 +61,7 @@ public:
             problem_ = "the game did not start (is there a display?)";
             return;
         }
-        longshot::ScriptRunner runner(*host_, log_);
-        if (!runner.Parse(script, problem_)) return;
-        if (runner.Run() != 0) problem_ = "the setup script failed";
+        if (!Play(script)) problem_ = "the setup script failed";
         engine::Application::SetTargetFrameRate(-1);  // measure the work, not the pacing
     }
     ~Game() {
@@ -70,6 +70,25 @@ public:
     }
     const std::string& problem() const { return problem_; }
     longshot::GameHost& host() { return *host_; }
+
+    // Runs a script on the game as it is; false when a step fails (said on stderr).
+    bool Play(const std::string& script) {
+        longshot::ScriptRunner runner(*host_, log_);
+        std::string problem;
+        if (!runner.Parse(script, problem)) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return false;
+        }
+        return runner.Run() == 0;
+    }
+
+    // Loads the scene again, as the pause popup's replay does, up to its first frame.
+    void Reload(const std::string& scene) {
+        engine::SceneManager::LoadScene(scene);
+        const engine::Scene* before = &engine::SceneManager::GetActiveScene();
+        while (&engine::SceneManager::GetActiveScene() == before) host_->Frame();
+        host_->Frame();
+    }
 
 private:
     fs::path data_;
@@ -91,24 +110,17 @@ void ReportFrames(benchmark::State& state, const std::vector<double>& ms) {
     state.counters["p99_fps"] = 1000.0 / std::max(Percentile(ms, 0.99), 1e-6);
 }
 
-// Times frames one by one; `keepGoing` may set up the scene again (timing paused) when what is
-// measured has ended.
-template <class KeepGoing>
-void MeasureFrames(benchmark::State& state, Game& game, KeepGoing keepGoing) {
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        game.host().Frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        state.PauseTiming();
-        keepGoing();
-        state.ResumeTiming();
-    }
-    ReportFrames(state, ms);
+// The wall time of one frame, in milliseconds.
+double TimedFrame(Game& game) {
+    const auto start = Clock::now();
+    game.host().Frame();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 void MeasureFrames(benchmark::State& state, Game& game) {
-    MeasureFrames(state, game, [] {});
+    std::vector<double> ms;
+    for (auto _ : state) ms.push_back(TimedFrame(game));
+    ReportFrames(state, ms);
 }
 
 constexpr const char* kStartLevel =
@@ -133,24 +145,55 @@ BENCHMARK(BM_LevelFrame)
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 
-// Frames while the replay of a shot plays in slow motion; another shot starts a new one.
+// The world crawls at the replay's time scale: the bullet model flies, or the replay holds the
+// slowed world for a moment after its path.
+bool InSlowMotion() {
+    const auto* system = game::SniperAndBallisticsSystem::instance();
+    return system && system->BulletTimeRunning() &&
+           engine::Time::timeScale() == game::SniperAndBallisticsSystem::BT_GENERALTIMESCALE;
+}
+
+// Plays frames until the running replay has ended and new shots are taken again.
+void FinishReplay(Game& game) {
+    const auto* system = game::SniperAndBallisticsSystem::instance();
+    for (int frame = 0; frame < 3000 && system && system->BulletTimeRunning(); ++frame)
+        game.host().Frame();
+}
+
+// Frames of the slow-motion replay of the first shot of level 1 at its boar, about 40 m off.
+// The boar charges after that hit and a second one wins the level, so every replay is the first
+// shot of a level started again.
 void BM_BulletTimeReplayFrame(benchmark::State& state) {
-    const std::string shoot =
-        "{\"look_at\": {\"nearest\": \"Animal\"}}\n{\"tap\": \"FireButton\"}\n{\"frames\": 5}\n";
-    Game game("2_Gameplay", {{"Level", 1}, {"levelConditions", 1}},
-              std::string(kStartLevel) + kOpenScope + shoot);
+    const std::string shot = std::string(kStartLevel) + kOpenScope +
+                             "{\"look_at\": {\"nearest\": \"Animal\"}}\n"
+                             "{\"tap\": \"FireButton\"}\n{\"frames\": 5}\n";
+    Game game("2_Gameplay", {{"Level", 1}, {"levelConditions", 1}}, shot);
     if (!game.problem().empty()) return state.SkipWithError(game.problem().c_str());
-    if (engine::Time::timeScale() >= 1.0f) return state.SkipWithError("the shot played no replay");
-    long replays = 1;
-    MeasureFrames(state, game, [&] {
-        if (engine::Time::timeScale() < 1.0f) return;
-        const engine::LogCapture log;
-        longshot::ScriptRunner again(game.host(), log);
-        std::string problem;
-        if (again.Parse("{\"wait\": 3}\n" + shoot, problem)) again.Run();
-        ++replays;
-    });
+    if (!InSlowMotion()) return state.SkipWithError("the shot played no replay");
+    long replays = 0;
+    bool unmeasured = true;  // no frame of the replay under way has been timed yet
+    std::vector<double> ms;
+    for (auto _ : state) {
+        ms.push_back(TimedFrame(game));
+        state.PauseTiming();
+        if (unmeasured) ++replays;
+        unmeasured = false;
+        if (!InSlowMotion()) {
+            FinishReplay(game);
+            game.Reload("2_Gameplay");
+            if (!game.Play(shot) || !InSlowMotion()) {
+                state.SkipWithError("a shot after a restart played no replay");
+                state.ResumeTiming();
+                break;
+            }
+            unmeasured = true;
+        }
+        state.ResumeTiming();
+    }
+    ReportFrames(state, ms);
     state.counters["replays"] = static_cast<double>(replays);
+    state.counters["frames_per_replay"] =
+        replays ? static_cast<double>(ms.size()) / static_cast<double>(replays) : 0.0;
 }
 BENCHMARK(BM_BulletTimeReplayFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 

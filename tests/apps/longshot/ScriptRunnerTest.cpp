@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/ViewAim.h"
 #include "engine/store/PlayerPrefs.h"
 #include "tests/support/TestWorld.h"
@@ -438,6 +439,11 @@ TEST_F(ScriptRunnerTest, LookAtTurnsARegisteredRigTowardItsTarget) {
     auto* near = world.Create("NearWolf");
     near->SetTag("Animal");
     near->transform().SetPosition({-3.0f, 4.0f, 0.0f});
+    // A part of the far stag that happens to be nearer than the wolf: not an animal of its own.
+    auto* ear = world.Create("Ear");
+    ear->SetTag("Animal");
+    ear->transform().SetParent(&far->transform());
+    ear->transform().SetPosition({3.0f, 1.0f, 0.0f});
     const struct {
         const char* script;
         float yaw, pitch;
@@ -455,4 +461,26 @@ TEST_F(ScriptRunnerTest, LookAtTurnsARegisteredRigTowardItsTarget) {
     }
     EXPECT_NE(Failure("{\"look_at\": {\"nearest\": \"Bird\"}}").find("no active object tagged"),
               std::string::npos);
+}
+
+// An animal's legs hang below its body: the middle of all its hit zones can be under its belly.
+TEST_F(ScriptRunnerTest, LookAtAimsAtTheBiggestHitZone) {
+    FakeAim aim;
+    auto* boar = world.Create("Boar");
+    boar->SetTag("Animal");
+    boar->transform().SetPosition({0.0f, 0.0f, 10.0f});
+    auto* body = world.Create("Body");
+    body->transform().SetParent(&boar->transform());
+    body->transform().SetPosition({0.0f, 1.0f, 10.0f});
+    body->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 0.6f, 1.2f});
+    auto* leg = world.Create("Leg");
+    leg->transform().SetParent(&boar->transform());
+    leg->transform().SetPosition({0.0f, -2.0f, 10.0f});
+    leg->AddComponent<engine::BoxCollider>()->SetSize({0.1f, 0.5f, 0.1f});
+    for (const char* script :
+         {"{\"look_at\": \"Boar\"}", "{\"look_at\": {\"nearest\": \"Animal\"}}"}) {
+        EXPECT_EQ(Play(script), 0) << script;
+        EXPECT_NEAR(aim.yaw, 0.0f, 1e-3f) << script;
+        EXPECT_NEAR(aim.pitch, 0.0f, 1e-3f) << script;
+    }
 }
