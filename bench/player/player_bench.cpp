@@ -88,27 +88,45 @@ void BM_RigFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RigFrame)->Unit(benchmark::kMicrosecond);
 
+// The tap fires the bullet and flies its first 0.01 s step, ray cast included, at once; the step
+// raises its hit only once the flight has been paced to it, in the next frame.
 void BM_TapToFirstFlightStep(benchmark::State& state) {
     RigScene rig;
-    // A plate 2 m in front of the muzzle: the first 0.01 s step reaches it.
+    // A plate 2 m in front of the muzzle: the first 0.01 s step reaches it. The recoil of each
+    // shot turns the view, so the plate is put back in front before every tap.
     engine::GameObject* plate = engine::GameObject::Create("Plate");
     plate->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 0.1f});
-    auto* system = game::SniperAndBallisticsSystem::instance();
-    const engine::Transform& fire = *system->FireTransform();
-    plate->transform().SetPositionAndRotation(fire.position() + fire.forward() * 2.0f,
-                                              fire.rotation());
+    const engine::Transform& fire = *game::SniperAndBallisticsSystem::instance()->FireTransform();
+    const auto readyToFire = [&] {
+        plate->transform().SetPositionAndRotation(fire.position() + fire.forward() * 2.0f,
+                                                  fire.rotation());
+        rig.rifle->EndReload();
+    };
     int hits = 0;
+    int firstStepHits = 0;
     auto listener =
-        game::SniperAndBallisticsSystem::EAnyHit.Subscribe([&](const auto&) { ++hits; });
+        game::SniperAndBallisticsSystem::EAnyHit.Subscribe([&](const game::BulletPointPtr& point) {
+            ++hits;
+            if (point->m_travelTime <= game::BulletProperties::DEFAULT_STEPTIME) ++firstStepHits;
+        });
     rig.rifle->m_fireRate = -1.0f;  // every tap fires
     rig.rifle->m_startMagazineCount = 1000000;
     int taps = 0;
+    int hitsInTheTap = 0;
+    readyToFire();
     for (auto _ : state) {
-        rig.rifle->EndReload();
+        const int before = hits;
         rig.controls->PointerDown_FireButton();
+        state.PauseTiming();
         ++taps;
+        hitsInTheTap += hits - before;
+        rig.world.Step();
+        readyToFire();
+        state.ResumeTiming();
     }
-    state.counters["hit_in_the_tap_call"] = taps ? static_cast<double>(hits) / taps : 0.0;
+    state.counters["hit_in_the_tap_call"] = taps ? static_cast<double>(hitsInTheTap) / taps : 0.0;
+    state.counters["first_step_hit_next_frame"] =
+        taps ? static_cast<double>(firstStepHits) / taps : 0.0;
     engine::Destroy(plate);
 }
 BENCHMARK(BM_TapToFirstFlightStep)->Unit(benchmark::kMicrosecond)->Iterations(2000);
