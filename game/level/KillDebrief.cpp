@@ -30,14 +30,18 @@ std::string KillDebrief::TitleOf(const AnimalHit& hit) {
 }
 
 std::string KillDebrief::DetailsOf(const AnimalHit& hit) {
+    // Short of the zero the bullet is still above the line of sight: that is a rise, not a
+    // negative drop. Both lines give a size and say the way in words.
+    const long height = std::lround(std::fabs(hit.dropCm));
+    const char* vertical = height != 0 && hit.dropCm < 0 ? "Rise" : "Drop";
     const long drift = std::lround(std::fabs(hit.driftCm));
     const char* side = drift == 0 ? "" : hit.driftCm > 0 ? " right" : " left";
     char text[256];
     std::snprintf(text, sizeof text,
                   "Distance %.0f m   Time of flight %.2f s\n"
-                  "Drop %ld cm   Wind drift %ld cm%s\n"
+                  "%s %ld cm   Wind drift %ld cm%s\n"
                   "Energy at impact %.0f J",
-                  hit.distance, hit.timeOfFlight, std::lround(hit.dropCm), drift, side, hit.energy);
+                  hit.distance, hit.timeOfFlight, vertical, height, drift, side, hit.energy);
     return text;
 }
 

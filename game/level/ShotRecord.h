@@ -14,7 +14,7 @@ namespace game {
 struct AnimalHit {
     float distance = 0;      // metres from the muzzle to the hit
     float timeOfFlight = 0;  // seconds
-    float dropCm = 0;        // below the line of sight
+    float dropCm = 0;        // below the line of sight (negative: above it, short of the zero)
     float driftCm = 0;       // right of the line of sight (negative: left)
     float energy = 0;        // joules at impact
     std::string part;        // the hit zone's object name ("Head", "Vitals", ...)

@@ -1,7 +1,10 @@
 // What the level makes of hit events: shots that missed, the kill debrief card and the stars.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -86,6 +89,51 @@ TEST(ShotRecordTest, AHitOnAnAnimalIsMeasuredFromTheMuzzleAlongTheLineOfSight) {
     }
 }
 
+// A real .308 shot from the eye's muzzle along +z at a 1 m box on a boar `distance` metres off,
+// with the rifle zeroed at `zero` metres (0: the bore line) and the wind blowing along +x; the
+// view is moved by `moveView` while the bullet flies.
+struct FiredShot {
+    std::string part;       // the hit zone the bullet met, or empty
+    engine::Vector3 end{};  // where
+    std::optional<AnimalHit> hit;
+};
+
+FiredShot FireAtBoar(float distance, float zero, float windKmh,
+                     const std::function<void(engine::Transform& eye)>& moveView) {
+    level_test::GameplayScene world;
+    EXPECT_TRUE(world.LoadSceneJson(R"({"objects": [
+        {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 1.5, 0]},
+         "components": [{"type": "Camera"}], "children": [{"name": "Muzzle"}]},
+        {"name": "Boar", "tag": "Animal", "transform": {"position": [0, 1.3, )" +
+                                    std::to_string(distance) + R"(]},
+         "children": [{"name": "Vitals",
+                       "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]}]},
+        {"name": "Ballistics", "components": [{"type": "SniperAndBallisticsSystem",
+            "m_zeroDistances": [)" + std::to_string(zero) +
+                                    R"(], "m_fireTransform": "Eye/Muzzle",
+            "m_tracersEnabled": false,
+            "m_environmentProperties": "ballistics/level/HuntingAir.json"}]}]})"));
+    world.Step();
+    FiredShot shot;
+    auto* system = game::SniperAndBallisticsSystem::instance();
+    if (!system) return shot;
+    system->GlobalEnvironmentProperties()->m_windSpeedInMetric = {windKmh, 0, 0};
+    auto bullet =
+        engine::Resources::Load<game::BulletProperties>("ballistics/player/Cartridge308.json");
+    system->ActivateBullet(bullet);
+    ShotRecord shots;
+    const engine::Subscription listening =
+        game::SniperAndBallisticsSystem::EAnyHit.Subscribe([&](const game::BulletPointPtr& p) {
+            if (p->m_hitTransform) shot.part = p->m_hitTransform->gameObject().name();
+            shot.end = p->m_endPoint;
+        });
+    system->FireBallisticsBullet(bullet, nullptr, nullptr);
+    moveView(world.At("Eye")->transform());
+    for (int i = 0; i < 120 && world.engine().routines().Count() > 0; ++i) world.Step();
+    shot.hit = shots.lastAnimalHit();
+    return shot;
+}
+
 TEST(ShotRecordTest, AHitIsMeasuredAgainstTheShotWhereverTheViewHasMovedBeforeItLands) {
     const struct {
         const char* view;
@@ -98,44 +146,59 @@ TEST(ShotRecordTest, AHitIsMeasuredAgainstTheShotWhereverTheViewHasMovedBeforeIt
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.view);
-        level_test::GameplayScene world;
-        ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
-            {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 1.5, 0]},
-             "components": [{"type": "Camera"}], "children": [{"name": "Muzzle"}]},
-            {"name": "Boar", "tag": "Animal", "transform": {"position": [0, 1.3, 150]},
-             "children": [{"name": "Vitals",
-                           "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]}]},
-            {"name": "Ballistics", "components": [{"type": "SniperAndBallisticsSystem",
-                "m_zeroDistances": [0], "m_fireTransform": "Eye/Muzzle",
-                "m_tracersEnabled": false,
-                "m_environmentProperties": "ballistics/level/HuntingAir.json"}]}]})"));
-        world.Step();
-        auto* system = game::SniperAndBallisticsSystem::instance();
-        ASSERT_NE(system, nullptr);
-        system->GlobalEnvironmentProperties()->m_windSpeedInMetric = {20, 0, 0};  // from the left
-        auto bullet =
-            engine::Resources::Load<game::BulletProperties>("ballistics/player/Cartridge308.json");
-        system->ActivateBullet(bullet);
-        ShotRecord shots;
-        game::BulletPointPtr record;
-        const engine::Subscription listening = game::SniperAndBallisticsSystem::EAnyHit.Subscribe(
-            [&](const game::BulletPointPtr& p) { record = p; });
-        system->FireBallisticsBullet(bullet, nullptr, nullptr);
-        engine::Transform& eye = world.At("Eye")->transform();
-        eye.SetPosition(move.position);
-        eye.SetEulerAngles(move.euler);
-        for (int i = 0; i < 120 && world.engine().routines().Count() > 0; ++i) world.Step();
-
-        ASSERT_NE(record, nullptr);
-        ASSERT_EQ(record->m_hitTransform->gameObject().name(), "Vitals");
-        ASSERT_TRUE(shots.lastAnimalHit());
-        const AnimalHit& hit = *shots.lastAnimalHit();
-        const engine::Vector3 end = record->m_endPoint;
-        EXPECT_NEAR(hit.distance, glm::distance(end, engine::Vector3(0, 1.5f, 0)), 0.01f);
-        EXPECT_NEAR(hit.dropCm, (1.5f - end.y) * 100, 0.5f);
-        EXPECT_NEAR(hit.driftCm, end.x * 100, 0.5f);
+        const FiredShot shot = FireAtBoar(150, 0, 20, [&](engine::Transform& eye) {
+            eye.SetPosition(move.position);
+            eye.SetEulerAngles(move.euler);
+        });
+        ASSERT_EQ(shot.part, "Vitals");
+        ASSERT_TRUE(shot.hit);
+        const AnimalHit& hit = *shot.hit;
+        EXPECT_NEAR(hit.distance, glm::distance(shot.end, engine::Vector3(0, 1.5f, 0)), 0.01f);
+        EXPECT_NEAR(hit.dropCm, (1.5f - shot.end.y) * 100, 0.5f);
+        EXPECT_NEAR(hit.driftCm, shot.end.x * 100, 0.5f);
         EXPECT_GT(hit.dropCm, 10) << "150 m of gravity";
         EXPECT_GT(hit.driftCm, 1) << "pushed right by the wind";
+    }
+}
+
+// A rifle zeroed at 100 m throws the bullet up through the line of sight: it is still above the
+// line short of the zero and falls below it past the zero. The card says which, never "-2 cm".
+TEST(ShotRecordTest, AZeroedShotIsHighShortOfItsZeroAndLowPastIt) {
+    const struct {
+        float distance, zero;
+        bool high;
+    } cases[] = {{38, 100, true}, {150, 100, false}, {38, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.distance) + " m zeroed at " + std::to_string(c.zero));
+        const FiredShot shot = FireAtBoar(c.distance, c.zero, 0, [](engine::Transform&) {});
+        ASSERT_TRUE(shot.hit);
+        EXPECT_EQ(shot.hit->dropCm < 0, c.high) << shot.hit->dropCm;
+        const std::string details = game::KillDebrief::DetailsOf(*shot.hit);
+        EXPECT_EQ(details.find('-'), std::string::npos) << details;
+        EXPECT_NE(details.find(c.high ? "Rise " : "Drop "), std::string::npos) << details;
+    }
+}
+
+TEST(ShotRecordTest, TheDebriefCardSaysWhichWayTheBulletLandedOffTheLineOfSight) {
+    const struct {
+        float dropCm, driftCm;
+        const char* line;
+    } cases[] = {
+        {20, 10, "Drop 20 cm   Wind drift 10 cm right"},
+        {-1.6f, -3.2f, "Rise 2 cm   Wind drift 3 cm left"},
+        {-0.4f, 0.3f, "Drop 0 cm   Wind drift 0 cm"},
+        {0, 0, "Drop 0 cm   Wind drift 0 cm"},
+    };
+    for (const auto& c : cases) {
+        AnimalHit hit;
+        hit.distance = 38;
+        hit.timeOfFlight = 0.04f;
+        hit.dropCm = c.dropCm;
+        hit.driftCm = c.driftCm;
+        hit.energy = 3300;
+        EXPECT_EQ(game::KillDebrief::DetailsOf(hit),
+                  std::string("Distance 38 m   Time of flight 0.04 s\n") + c.line +
+                      "\nEnergy at impact 3300 J");
     }
 }
 
