@@ -66,7 +66,7 @@ BENCHMARK(BM_ShowcaseFrameGL)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 
 void BM_ShowcaseFrameHeadless(benchmark::State& state) {
     UseAssets();
-    render::SetDevice(nullptr);
+    render::SetDevice(render::CreateCountingDevice());
     Screen::SetSize(1280, 720);
     SteadyClock clock;
     Engine engine(clock);
@@ -84,7 +84,7 @@ BENCHMARK(BM_ShowcaseFrameHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime(
 // The scene walk alone: culling and batching of many object renderers, as a forest would have.
 void BM_ManyRenderersHeadless(benchmark::State& state) {
     UseAssets();
-    render::SetDevice(nullptr);
+    render::SetDevice(render::CreateCountingDevice());
     Screen::SetSize(1280, 720);
     SteadyClock clock;
     Engine engine(clock);

@@ -233,7 +233,10 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         return;
     }
     if (collider.inCompound_) {
-        collider.attached_->MoveChild(collider);
+        // On its body's own object the shape never moves within the compound: the body's pose
+        // carries it.
+        if (&collider.transform() != &collider.attached_->transform())
+            collider.attached_->MoveChild(collider);
         return;
     }
     if (!collider.object_) return;

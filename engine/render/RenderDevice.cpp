@@ -7,7 +7,9 @@ namespace {
 
 class NullDevice final : public RenderDevice {
 public:
+    explicit NullDevice(bool counting) : counting_(counting) {}
     std::string_view Name() const override { return "null"; }
+    bool Discards() const override { return !counting_; }
     void SetViewport(int, int, int, int) override {}
     void Clear(const Color*, bool) override {}
     void DrawSky(const Material&, const FrameState&) override { ++stats_.drawCalls; }
@@ -30,6 +32,9 @@ public:
     bool ReadPixels(int, int, std::vector<uint8_t>&) override { return false; }
     void ReleaseMesh(uint64_t) override {}
     void ReleaseTexture(uint64_t) override {}
+
+private:
+    bool counting_;
 };
 
 // Never destroyed at exit: meshes and textures held by other statics release through it, and a
@@ -57,7 +62,11 @@ void SetDevice(std::unique_ptr<RenderDevice> device) {
 }
 
 std::unique_ptr<RenderDevice> CreateNullDevice() {
-    return std::make_unique<NullDevice>();
+    return std::make_unique<NullDevice>(false);
+}
+
+std::unique_ptr<RenderDevice> CreateCountingDevice() {
+    return std::make_unique<NullDevice>(true);
 }
 
 uint64_t NextResourceId() {

@@ -69,12 +69,14 @@ struct RenderStats {
     int instances = 0;
 };
 
-// The drawing backend. The GL one draws; the null one only counts, so headless runs and tests
-// go through the same scene walk.
+// The drawing backend. The GL one draws; the counting one only counts, so tests of the scene
+// walk run without a window; the null one of headless runs takes nothing at all.
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
     virtual std::string_view Name() const = 0;
+    // Nothing handed to this device is ever seen: the scene and the UI build no draws for it.
+    virtual bool Discards() const { return false; }
 
     virtual void BeginFrame(int width, int height);
     virtual void SetViewport(int x, int y, int width, int height) = 0;
@@ -109,6 +111,8 @@ protected:
 RenderDevice& Device();
 void SetDevice(std::unique_ptr<RenderDevice> device);
 std::unique_ptr<RenderDevice> CreateNullDevice();
+// Holds no pixels, like the null device, but takes the draws and counts them in its stats.
+std::unique_ptr<RenderDevice> CreateCountingDevice();
 uint64_t NextResourceId();
 
 }  // namespace engine::render

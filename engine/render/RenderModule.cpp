@@ -46,6 +46,13 @@ void RenderModule::SetPresenter(std::function<void()> present) {
 void RenderModule::Render() {
     RenderDevice& device = Device();
     device.BeginFrame(Screen::width(), Screen::height());
+    // Headless, culling and batching would be most of the frame for nothing.
+    if (!device.Discards()) RenderCameras(device);
+    PendingGraphicsDraws().clear();
+    stats_ = device.stats();
+}
+
+void RenderModule::RenderCameras(RenderDevice& device) {
     std::vector<Camera*> cameras = Camera::allCameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -54,8 +61,6 @@ void RenderModule::Render() {
         device.Clear(&black, true);
     }
     for (const Camera* camera : cameras) RenderCamera(device, *camera);
-    PendingGraphicsDraws().clear();
-    stats_ = device.stats();
 }
 
 void RenderModule::RenderCamera(RenderDevice& device, const Camera& camera) {

@@ -10,9 +10,10 @@ namespace engine::render {
 class Camera;
 
 // FrameStep::Render for the scene: every enabled camera in depth order, each clearing as it
-// says and drawing the renderers of its culling mask that its frustum sees. UI modules draw
-// after it in the same step. At the end of the frame a requested screenshot is written, then the
-// frame is presented (by the window, when there is one).
+// says and drawing the renderers of its culling mask that its frustum sees; nothing for a
+// device that discards its draws. UI modules draw after it in the same step. At the end of the
+// frame a requested screenshot is written, then the frame is presented (by the window, when
+// there is one).
 class RenderModule : public EngineModule {
 public:
     static constexpr ModulePhase kPhase = ModulePhase::SceneRender;
@@ -25,6 +26,7 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 private:
+    void RenderCameras(RenderDevice& device);
     void RenderCamera(RenderDevice& device, const Camera& camera);
 
     RenderQueue queue_;

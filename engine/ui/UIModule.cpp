@@ -60,16 +60,22 @@ void UIModule::RouteMouse(const InputModule& input) {
 
 void UIModule::Render() {
     const int width = Screen::width(), height = Screen::height();
+    // Taps and game code read the layout, so it is fitted even when nothing is drawn.
+    const bool draws = !render::Device().Discards();
     batch_.Begin(width, height);
     drawn_ = 0;
     for (Canvas* canvas : Canvas::RootCanvases()) {
         canvas->UpdateLayout(width, height);
-        elements_.clear();
-        canvas->CollectElements(elements_);
-        for (const CanvasElement& e : elements_) e.graphic->Draw(batch_, e.alpha, canvas->scale());
-        drawn_ += static_cast<int>(elements_.size());
+        if (draws) DrawCanvas(*canvas);
     }
     batch_.End();
+}
+
+void UIModule::DrawCanvas(const Canvas& canvas) {
+    elements_.clear();
+    canvas.CollectElements(elements_);
+    for (const CanvasElement& e : elements_) e.graphic->Draw(batch_, e.alpha, canvas.scale());
+    drawn_ += static_cast<int>(elements_.size());
 }
 
 // Presses and hovers on the leaving scene's objects end with it.

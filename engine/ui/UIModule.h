@@ -1,8 +1,8 @@
 #pragma once
 // FrameStep::Render for the UI: after the scene cameras (its phase comes after theirs),
 // every enabled root canvas is fitted to the screen and drawn through the renderer's 2D path,
-// in sorting order. Headless runs draw into the null device, so layout and pointer ray casts
-// work the same without a window. The module owns the event system that pointers go through:
+// in sorting order. Headless runs fit the canvases and draw nothing, so layout and pointer ray
+// casts work the same without a window. The module owns the event system that pointers go through:
 // at FrameStep::Update, before the frame's Update, it hands the event system this frame's touches
 // from the InputModule, or, when no finger is down, the mouse (its moves for hovering and its
 // left button), also while an InputCapture hides them from game code.
@@ -34,6 +34,7 @@ public:
 private:
     void RouteTouches(const InputModule& input);
     void RouteMouse(const InputModule& input);
+    void DrawCanvas(const Canvas& canvas);
 
     EventSystem events_;
     std::optional<Vector2> lastMouse_;  // none until the first frame with input

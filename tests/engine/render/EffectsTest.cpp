@@ -19,13 +19,14 @@ constexpr double kFrame = 1.0 / 50.0;
 class EffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDevice(nullptr);
+        SetDevice(CreateCountingDevice());
         Screen::SetSize(640, 360);
         module_ = &world_.engine().AddModule<RenderModule>();
         GameObject* camera = world_.Create("Camera");
         camera->transform().SetPosition({0, 0, -20});
         camera->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
     }
+    void TearDown() override { SetDevice(nullptr); }
 
     testing_support::TestWorld world_;
     RenderModule* module_ = nullptr;

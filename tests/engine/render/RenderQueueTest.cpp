@@ -1,4 +1,4 @@
-// The scene walk with the null device, which counts what would be drawn.
+// The scene walk with the counting device, which counts what would be drawn.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,10 +19,11 @@ using namespace engine::render;
 class RenderQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDevice(nullptr);
+        SetDevice(CreateCountingDevice());
         Screen::SetSize(640, 360);
         module_ = &world_.engine().AddModule<RenderModule>();
     }
+    void TearDown() override { SetDevice(nullptr); }
 
     // Scene objects from JSON, a camera at the origin looking along +z.
     void Load(const std::string& objects) {
@@ -120,6 +121,20 @@ TEST_F(RenderQueueTest, GraphicsDrawsAreCulledInstancedAndLastOneFrame) {
     EXPECT_EQ(Stats().instances, 50);
     world_.Step();
     EXPECT_EQ(Stats().instances, 0);
+}
+
+TEST_F(RenderQueueTest, TheNullDeviceOfHeadlessRunsIsHandedNothingAndNothingPilesUp) {
+    SetDevice(nullptr);
+    Load(Box("Box", {0, 0, 10}));
+    Graphics::DrawMesh(MeshFromDefinition({.type = "Sphere"}),
+                       glm::translate(Matrix4x4(1), Vector3{0, 0, 20}),
+                       std::make_shared<Material>());
+    world_.Step();
+    EXPECT_EQ(Stats().drawCalls, 0);
+    // A draw asked for while headless is not handed to the next device.
+    SetDevice(CreateCountingDevice());
+    world_.Step();
+    EXPECT_EQ(Stats().instances, 1);
 }
 
 TEST_F(RenderQueueTest, DistantObjectsUseCoarserMeshesAndVanishPastTheirDrawDistance) {

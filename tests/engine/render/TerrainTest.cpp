@@ -75,7 +75,7 @@ TEST_F(TerrainTest, AClearingIsFlatAndTheFreeFunctionReadsTheActiveTerrain) {
 }
 
 TEST_F(TerrainTest, ChunksOutsideTheViewAreNotDrawn) {
-    SetDevice(nullptr);
+    SetDevice(CreateCountingDevice());
     Screen::SetSize(640, 360);
     auto& module = world_.engine().AddModule<RenderModule>();
     Terrain* t = Add(5);  // 32 × 32 cells: four chunks of 16
@@ -93,6 +93,7 @@ TEST_F(TerrainTest, ChunksOutsideTheViewAreNotDrawn) {
     eye->transform().SetPosition({20, 60, 15});
     world_.Step();
     EXPECT_EQ(module.stats().triangles, 16 * 16 * 2);
+    SetDevice(nullptr);
 }
 
 }  // namespace

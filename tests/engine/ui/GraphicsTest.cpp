@@ -22,6 +22,7 @@ namespace {
 class RecordingDevice final : public render::RenderDevice {
 public:
     std::string_view Name() const override { return "recording"; }
+    bool Discards() const override { return discards; }
     void SetViewport(int, int, int, int) override {}
     void Clear(const Color*, bool) override {}
     void DrawSky(const render::Material&, const render::FrameState&) override {}
@@ -43,6 +44,7 @@ public:
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<render::UIDrawCommand> commands;
+    bool discards = false;
 };
 
 // One 200×100 image at the centre of an 800×600 screen: 300..500 by 250..350.
@@ -189,6 +191,16 @@ TEST_F(GraphicsTest, HiddenAndTransparentGraphicsDrawNothing) {
     Draw();
     EXPECT_TRUE(device_->vertices.empty());
     EXPECT_EQ(world.engine().GetModule<UIModule>()->drawnGraphics(), 0);
+}
+
+TEST_F(GraphicsTest, ADeviceThatDiscardsGetsNoDrawsButTheLayoutStillFitsTheScreen) {
+    device_->discards = true;
+    Screen::SetSize(400, 300);
+    Draw();
+    EXPECT_TRUE(device_->vertices.empty());
+    EXPECT_EQ(world.engine().GetModule<UIModule>()->drawnGraphics(), 0);
+    // Taps land on the layout: it follows the screen headless too.
+    EXPECT_EQ(Vector2(Rect("Canvas/Picture").worldCorners()[0]), (Vector2{100, 100}));
 }
 
 TEST_F(GraphicsTest, SpritesAndRawTexturesAreAuthoredInSceneFiles) {

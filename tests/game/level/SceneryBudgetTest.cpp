@@ -19,10 +19,11 @@ class SceneryBudgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Resources::AddRoot(LONGSHOT_GENERATED_ASSETS_DIR);
-        render::SetDevice(nullptr);  // the null device counts what would be drawn
+        render::SetDevice(render::CreateCountingDevice());
         Screen::SetSize(1280, 720);
         module_ = &world_.engine().AddModule<render::RenderModule>();
     }
+    void TearDown() override { render::SetDevice(nullptr); }
     int Triangles() {
         world_.Step();
         return module_->stats().triangles;
