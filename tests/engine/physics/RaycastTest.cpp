@@ -285,7 +285,7 @@ TEST_F(PhysicsTest, HitsOnABodysChildrenNameTheChildAndTheBody) {
     head->transform().SetParent(&root->transform(), false);
     head->transform().SetLocalPosition({0, 2, 0});
     auto* headSphere = head->AddComponent<SphereCollider>();
-    root->AddComponent<BoxCollider>();
+    root->AddComponent<BoxCollider>()->SetCenter({0, 0, -3});
 
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 2, 0}, {0, 0, 1}, hit));
@@ -299,6 +299,12 @@ TEST_F(PhysicsTest, HitsOnABodysChildrenNameTheChildAndTheBody) {
     head->transform().SetLocalPosition({0, 4, 0});
     EXPECT_FALSE(Physics::Raycast({0, 2, 0}, {0, 0, 1}, 100)) << "the child moved within its body";
     EXPECT_TRUE(Physics::Raycast({0, 4, 0}, {0, 0, 1}, 100));
+
+    // The body carries the collider on its own object, offset and all, as it moves and turns.
+    root->transform().SetPositionAndRotation({0, 0, 20}, math::Euler(0, 180, 0));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Animal");
+    EXPECT_NEAR(hit.point.z, 22.5f, 1e-3f);
 }
 
 TEST(PhysicsWithoutWorld, QueriesFindNothing) {
