@@ -1,6 +1,8 @@
 // The gameplay scene headless, with the modules the game runs (physics, null renderer, UI):
 // loading it with a level, and one frame of a level with its countdown running and its animals
-// wandering. Arguments are level numbers.
+// wandering, as the null renderer runs it and as a drawing backend would be handed it (the
+// scene walk, culling and batching included; the draws only counted). Arguments are level
+// numbers.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderModule.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/UIModule.h"
@@ -66,8 +69,7 @@ void BM_LoadGameplayLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameplayLevel)->Arg(1)->Arg(8)->Arg(14)->Arg(15)->Unit(benchmark::kMillisecond);
 
-void BM_GameplayFrameHeadless(benchmark::State& state) {
-    Headless world;
+void MeasureGameplayFrames(benchmark::State& state, Headless& world) {
     if (!world.Load(static_cast<int>(state.range(0)))) {
         state.SkipWithError("2_Gameplay cannot be loaded");
         return;
@@ -79,11 +81,26 @@ void BM_GameplayFrameHeadless(benchmark::State& state) {
     state.counters["animals"] =
         static_cast<double>(GameObject::FindGameObjectsWithTag("Animal").size());
 }
+
+void BM_GameplayFrameHeadless(benchmark::State& state) {
+    Headless world;
+    MeasureGameplayFrames(state, world);
+}
 BENCHMARK(BM_GameplayFrameHeadless)
     ->Arg(1)
     ->Arg(8)
     ->Arg(14)
     ->Arg(15)
     ->Unit(benchmark::kMicrosecond);
+
+void BM_GameplayFrameCounted(benchmark::State& state) {
+    render::SetDevice(render::CreateCountingDevice());
+    {
+        Headless world;
+        MeasureGameplayFrames(state, world);
+    }
+    render::SetDevice(nullptr);
+}
+BENCHMARK(BM_GameplayFrameCounted)->Arg(1)->Arg(2)->Arg(3)->Arg(15)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
