@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/StaticRendererGrid.h"
 
 namespace engine::render {
 
@@ -24,10 +25,47 @@ void MeshRenderer::Collect(RenderQueue& queue, const RenderView& view) {
     if (!filter || !filter->mesh) return;
     const Matrix4x4& model = transform().localToWorldMatrix();
     const Bounds bounds = filter->mesh->bounds().Transformed(model);
-    if (!view.frustum.Intersects(bounds)) return;
-    const float distance = math::Distance(bounds.Center(), view.position);
+    if (view.frustum.Intersects(bounds)) AddSeen(queue, view, *filter, bounds, model);
+}
+
+void MeshRenderer::CollectStatic(RenderQueue& queue, const RenderView& view,
+                                 const Bounds& box) const {
+    if (const MeshFilter* filter = Filter(); filter && filter->mesh)
+        AddSeen(queue, view, *filter, box, transform().localToWorldMatrix());
+}
+
+void MeshRenderer::AddSeen(RenderQueue& queue, const RenderView& view, const MeshFilter& filter,
+                           const Bounds& box, const Matrix4x4& model) const {
+    const float distance = math::Distance(box.Center(), view.position);
     if (maxDrawDistance > 0 && distance > maxDrawDistance) return;
-    if (const Mesh* mesh = filter->MeshAt(distance)) queue.AddMesh(*mesh, drawMaterial(), model);
+    if (const Mesh* mesh = filter.MeshAt(distance)) queue.AddMesh(*mesh, drawMaterial(), model);
+}
+
+void MeshRenderer::MakeStatic() {
+    if (static_) return;
+    static_ = true;
+    // A disabled renderer joins the grid when it is enabled.
+    if (LeaveEnabled()) StaticRenderers().Add(*this, worldBounds());
+}
+
+MeshRenderer::~MeshRenderer() {
+    LeaveGrid();
+}
+
+void MeshRenderer::OnEnable() {
+    if (!static_)
+        Renderer::OnEnable();
+    else if (staticSlot_ == kNotInGrid)
+        StaticRenderers().Add(*this, worldBounds());
+}
+
+void MeshRenderer::OnDisable() {
+    Renderer::OnDisable();
+    LeaveGrid();
+}
+
+void MeshRenderer::LeaveGrid() {
+    if (staticSlot_ != kNotInGrid) StaticRenderers().Remove(*this);
 }
 
 }  // namespace engine::render

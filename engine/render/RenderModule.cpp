@@ -5,9 +5,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsQueue.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/StaticRendererGrid.h"
 
 #include <algorithm>
 
@@ -84,16 +86,7 @@ void RenderModule::RenderCamera(RenderDevice& device, const Camera& camera) {
     RenderView view{&camera,     frame.cameraPosition,
                     t.forward(), t.right(),
                     t.up(),      Frustum::FromMatrix(frame.viewProjection)};
-    queue_.Clear();
-    for (Renderer* renderer : Renderer::enabledRenderers()) {
-        if (camera.cullingMask.Contains(renderer->gameObject().layer()))
-            renderer->Collect(queue_, view);
-    }
-    for (const GraphicsDraw& draw : PendingGraphicsDraws()) {
-        if (camera.cullingMask.Contains(draw.layer) &&
-            view.frustum.Intersects(draw.mesh->bounds().Transformed(draw.matrix)))
-            queue_.AddMesh(*draw.mesh, *draw.material, draw.matrix);
-    }
+    Collect(camera, view);
     queue_.DrawOpaque(device, frame);
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         device.DrawSky(
@@ -101,6 +94,22 @@ void RenderModule::RenderCamera(RenderDevice& device, const Camera& camera) {
             frame);
     }
     queue_.DrawBlended(device, frame);
+}
+
+void RenderModule::Collect(const Camera& camera, const RenderView& view) {
+    queue_.Clear();
+    const LayerMask mask = camera.cullingMask;
+    for (Renderer* renderer : Renderer::enabledRenderers()) {
+        if (mask.Contains(renderer->gameObject().layer())) renderer->Collect(queue_, view);
+    }
+    StaticRenderers().ForEachVisible(view.frustum, [&](MeshRenderer& renderer, const Bounds& box) {
+        if (mask.Contains(renderer.gameObject().layer())) renderer.CollectStatic(queue_, view, box);
+    });
+    for (const GraphicsDraw& draw : PendingGraphicsDraws()) {
+        if (mask.Contains(draw.layer) &&
+            view.frustum.Intersects(draw.mesh->bounds().Transformed(draw.matrix)))
+            queue_.AddMesh(*draw.mesh, *draw.material, draw.matrix);
+    }
 }
 
 void RenderModule::FrameEnd() {

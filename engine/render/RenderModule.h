@@ -28,6 +28,9 @@ public:
 private:
     void RenderCameras(RenderDevice& device);
     void RenderCamera(RenderDevice& device, const Camera& camera);
+    // Fills the queue with what the camera sees: the enabled renderers, the static ones
+    // through their grid, and this frame's Graphics draws.
+    void Collect(const Camera& camera, const RenderView& view);
 
     RenderQueue queue_;
     RenderStats stats_;

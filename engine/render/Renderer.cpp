@@ -49,12 +49,13 @@ const std::vector<Renderer*>& Renderer::enabledRenderers() {
     return list.renderers;
 }
 
-void Renderer::LeaveEnabled() {
-    if (enabledSlot_ == kNotEnabled) return;
+bool Renderer::LeaveEnabled() {
+    if (enabledSlot_ == kNotEnabled) return false;
     EnabledList& list = Enabled();
     list.renderers[enabledSlot_] = nullptr;
     ++list.blanks;
     enabledSlot_ = kNotEnabled;
+    return true;
 }
 
 // Destroyed objects leave the list even when no disable step ran.

@@ -33,10 +33,10 @@ public:
 
 protected:
     virtual const Material& DefaultMaterial() const;
+    // Takes the renderer off the list the cameras walk; false when it was not on it.
+    bool LeaveEnabled();
 
 private:
-    void LeaveEnabled();
-
     std::shared_ptr<Material> instance_;
     size_t enabledSlot_ = kNotEnabled;
     static constexpr size_t kNotEnabled = static_cast<size_t>(-1);

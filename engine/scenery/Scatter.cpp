@@ -9,8 +9,18 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine::scenery {
+namespace {
+
+// Placed scenery stays where it is: cameras cull it through the static grid.
+void MakeStatic(GameObject& instance) {
+    for (render::MeshRenderer* r : instance.GetComponentsInChildren<render::MeshRenderer>(true))
+        r->MakeStatic();
+}
+
+}  // namespace
 
 render::Terrain* Scatter::Ground() const {
     if (terrain) return terrain.get();
@@ -82,6 +92,7 @@ void Scatter::Generate() {
             t.SetLocalPosition(placed.position + Vector3{0, base - origin.y, 0});
             t.SetLocalRotation(placed.rotation * t.localRotation());
             t.SetLocalScale(t.localScale() * placed.scale);
+            MakeStatic(*go);
             instances_.emplace_back(go);
         }
     }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticRendererGrid.h"
 #include "engine/render/Terrain.h"
 #include "engine/scenery/Scatter.h"
 #include "tests/support/TestWorld.h"
@@ -157,7 +159,11 @@ TEST_F(ScatterTest, InstancesStandOnTheTerrainAsChildrenAndAreTheSameEachLoad) {
         EXPECT_GE(std::hypot(p.x - 40, p.z - 40), 12) << t->gameObject().name();
         const float sink = t->gameObject().name().starts_with("Stone ") ? 0.1f : 0.0f;
         EXPECT_NEAR(p.y, terrain->SampleHeight(p) - sink, 1e-3f) << t->gameObject().name();
+        for (const auto* r : t->gameObject().GetComponentsInChildren<render::MeshRenderer>(true))
+            EXPECT_TRUE(r->isStatic()) << t->gameObject().name() << " is culled as scenery";
     }
+    const size_t gridded = render::StaticRenderers().size();
+    ASSERT_GT(gridded, 0u);
     EXPECT_NE(GameObject::Find("Ground/Stone 0"), nullptr);
     EXPECT_NE(GameObject::Find("Ground/GrassTuft 0"), nullptr);
 
@@ -167,6 +173,7 @@ TEST_F(ScatterTest, InstancesStandOnTheTerrainAsChildrenAndAreTheSameEachLoad) {
     ASSERT_EQ(ground->transform().childCount(), static_cast<int>(first.size()));
     for (int i = 0; i < ground->transform().childCount(); ++i)
         EXPECT_EQ(ground->transform().GetChild(i)->position(), first[i]);
+    EXPECT_EQ(render::StaticRenderers().size(), gridded) << "the old instances left the grid";
 }
 
 TEST_F(ScatterTest, AMissingPrefabIsNamedAndTheOtherLayersStillGrow) {
