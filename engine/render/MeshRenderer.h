@@ -14,8 +14,8 @@ public:
     float maxDrawDistance = 0;
 
     // For scenery whose object will not move, turn, scale or change its mesh again: its world
-    // box is taken when it is enabled, and cameras cull it through the static grid instead of
-    // one renderer at a time.
+    // box is taken now (or when it is next enabled), and cameras cull it through the static
+    // grid instead of one renderer at a time.
     void MakeStatic();
     bool isStatic() const { return static_; }
 

@@ -10,8 +10,8 @@ namespace {
 
 int32_t CellCoordinate(float metres) {
     constexpr float kLimit = 1 << 30;
-    return static_cast<int32_t>(
-        std::clamp(std::floor(metres / StaticRendererGrid::kCellSize), -kLimit, kLimit));
+    const float cell = std::floor(metres / StaticRendererGrid::kCellSize);
+    return std::isfinite(cell) ? static_cast<int32_t>(std::clamp(cell, -kLimit, kLimit)) : 0;
 }
 
 uint64_t CellKey(int32_t x, int32_t z) {
