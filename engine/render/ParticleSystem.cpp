@@ -62,7 +62,10 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && particleCount() < limit; ++i) {
         const Vector3 dir = rotation * RandomConeDirection(shapeAngle);
         const Vector3 start = origin + Random::insideUnitSphere() * shapeRadius;
-        particles_.push_back({start, dir * startSpeed, 0, std::max(startLifetime, 1e-3f)});
+        const float speed = startSpeedVariation > 0
+                                ? startSpeed * (1 - startSpeedVariation * Random::value())
+                                : startSpeed;
+        particles_.push_back({start, dir * speed, 0, std::max(startLifetime, 1e-3f)});
     }
 }
 
@@ -152,6 +155,7 @@ LONGSHOT_REGISTER_TYPE(ParticleSystem) {
     type.Field("playOnAwake", &ParticleSystem::playOnAwake);
     type.Field("startLifetime", &ParticleSystem::startLifetime);
     type.Field("startSpeed", &ParticleSystem::startSpeed);
+    type.Field("startSpeedVariation", &ParticleSystem::startSpeedVariation, 0.0f, 1.0f);
     type.Field("startSize", &ParticleSystem::startSize);
     type.Field("endSize", &ParticleSystem::endSize);
     type.Field("startColor", &ParticleSystem::startColor);

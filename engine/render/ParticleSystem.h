@@ -25,6 +25,9 @@ public:
     bool playOnAwake = true;
     float startLifetime = 2;
     float startSpeed = 5;
+    // Each particle leaves at startSpeed × (1 − startSpeedVariation × a random 0…1): a burst
+    // that fills its cone instead of flying out as one expanding shell.
+    float startSpeedVariation = 0;
     float startSize = 0.5f;
     float endSize = 0.5f;
     Color startColor = Color::White();

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
@@ -14,6 +15,7 @@ float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
         return 1;
     const float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
     const float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
     const float match = math::Clamp01(matchWidthOrHeight);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
@@ -23,6 +25,7 @@ LONGSHOT_REGISTER_TYPE(CanvasScaler) {
     type.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
     type.Field("scaleFactor", &CanvasScaler::scaleFactor);
     type.Field("referenceResolution", &CanvasScaler::referenceResolution);
+    type.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
     type.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
 }
 

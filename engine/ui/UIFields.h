@@ -14,6 +14,10 @@ LONGSHOT_ENUM_NAMES(engine::ui::CanvasScaler::ScaleMode,
                     {"ConstantPixelSize", engine::ui::CanvasScaler::ScaleMode::ConstantPixelSize},
                     {"ScaleWithScreenSize",
                      engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize});
+LONGSHOT_ENUM_NAMES(engine::ui::CanvasScaler::ScreenMatchMode,
+                    {"MatchWidthOrHeight",
+                     engine::ui::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
+                    {"Expand", engine::ui::CanvasScaler::ScreenMatchMode::Expand});
 
 LONGSHOT_ENUM_NAMES(engine::ui::Image::Type, {"Simple", engine::ui::Image::Type::Simple},
                     {"Sliced", engine::ui::Image::Type::Sliced},

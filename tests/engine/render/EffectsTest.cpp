@@ -147,4 +147,27 @@ TEST_F(EffectsTest, EmitRespectsMaxParticlesAndGravityPullsDown) {
     EXPECT_EQ(ps->particleCount(), 0);
 }
 
+TEST_F(EffectsTest, SpeedVariationSpreadsABurstAlongItsPath) {
+    struct Case {
+        float variation;
+        float nearest, farthest;  // metres along the axis after 0.1 s at 10 m/s
+    };
+    for (const Case& c : {Case{0, 1, 1}, Case{0.6f, 0.4f, 1}}) {
+        ParticleSystem* ps = AddParticles(world_);
+        ps->startSpeed = 10;
+        ps->startSpeedVariation = c.variation;
+        ps->shapeAngle = 0;
+        ps->startSize = 0;
+        ps->endSize = 0;
+        ps->startLifetime = 5;
+        ps->Emit(200);
+        world_.StepSeconds(0.1, kFrame);
+        const Bounds b = ps->worldBounds();
+        EXPECT_NEAR(b.min.z, c.nearest, 0.05f) << "variation " << c.variation;
+        EXPECT_NEAR(b.max.z, c.farthest, 0.05f) << "variation " << c.variation;
+        engine::Destroy(&ps->gameObject());
+        world_.Step(kFrame);
+    }
+}
+
 }  // namespace

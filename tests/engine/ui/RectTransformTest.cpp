@@ -185,24 +185,32 @@ TEST_F(RectTransformTest, ScreenPointsConvertIntoTurnedAndScaledRectangles) {
         RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {400, 300}, nullptr, local));
 }
 
-TEST(CanvasScalerTest, ScaleFollowsWidthHeightOrABlendOfBoth) {
+TEST(CanvasScalerTest, ScaleFollowsWidthHeightABlendOfBothOrTheSmallerRatio) {
+    using Mode = CanvasScaler::ScreenMatchMode;
     struct Case {
         int width, height;
         Vector2 reference;
+        Mode mode;
         float match;
         float scale;
     };
     const Case cases[] = {
-        {800, 600, {400, 300}, 0, 2},
-        {1600, 600, {800, 600}, 0, 2},
-        {1600, 600, {800, 600}, 1, 1},
-        {1600, 600, {800, 600}, 0.5f, 1.41421356f},
-        {1280, 720, {1920, 1080}, 0.5f, 2.0f / 3},
+        {800, 600, {400, 300}, Mode::MatchWidthOrHeight, 0, 2},
+        {1600, 600, {800, 600}, Mode::MatchWidthOrHeight, 0, 2},
+        {1600, 600, {800, 600}, Mode::MatchWidthOrHeight, 1, 1},
+        {1600, 600, {800, 600}, Mode::MatchWidthOrHeight, 0.5f, 1.41421356f},
+        {1280, 720, {1920, 1080}, Mode::MatchWidthOrHeight, 0.5f, 2.0f / 3},
+        // Expand ignores the match: a 19.5:9 phone keeps the height, a 4:3 one the width.
+        {1560, 720, {1280, 720}, Mode::Expand, 0, 1},
+        {960, 720, {1280, 720}, Mode::Expand, 1, 0.75f},
+        {2340, 1080, {1280, 720}, Mode::Expand, 0.5f, 1.5f},
+        {640, 360, {1280, 720}, Mode::Expand, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         CanvasScaler scaler;
         scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
         scaler.referenceResolution = c.reference;
+        scaler.screenMatchMode = c.mode;
         scaler.matchWidthOrHeight = c.match;
         EXPECT_NEAR(scaler.ScaleFor(c.width, c.height), c.scale, 1e-4f)
             << c.width << "x" << c.height << " match " << c.match;

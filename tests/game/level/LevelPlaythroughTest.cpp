@@ -146,7 +146,7 @@ TEST_P(LevelPlaythroughTest, TheLevelIsWonByShootingItsAnimals) {
     for (const auto& [name, n] : struck) met += " " + name + " " + std::to_string(n);
     EXPECT_TRUE(world.Shown("Popups/levelCompletePanel"))
         << "after " << shots << " shots; they struck" << met;
-    EXPECT_EQ(world.TextOf("HUD/TargetPanel/targetCount"),
+    EXPECT_EQ(world.TextOf("HUD/SafeArea/TargetPanel/targetCount"),
               std::to_string(record->quota) + " / " + std::to_string(record->quota));
     EXPECT_EQ(world.Shown("Popups/levelCompletePanel/Frame/wellDonePanel"),
               level == game::kLevelCount);

@@ -64,7 +64,7 @@ TEST(LevelSetupTest, EveryLevelBuildsItsEnvironmentMarkerGroupCounterAndStory) {
         EXPECT_NEAR(at.y, terrain->SampleHeight(at) + record->startPosition.y, 0.01)
             << "the player stands on the ground";
 
-        EXPECT_EQ(world.TextOf("HUD/TargetPanel/targetCount"),
+        EXPECT_EQ(world.TextOf("HUD/SafeArea/TargetPanel/targetCount"),
                   "0 / " + std::to_string(record->quota));
         EXPECT_EQ(world.TextOf("Popups/StartPopup/Frame/storyText"), record->story);
         const auto& gm = game::GameManager::Instance();
@@ -115,7 +115,7 @@ TEST(LevelSetupTest, ASavedLevelOutsideTheRangeCountsItsKillsAsLevelOne) {
         ASSERT_TRUE(world.Load(saved));
         EXPECT_TRUE(world.Shown("Levels/" + Numbered("Level", 1)));
         EXPECT_TRUE(game::LevelLink::WriteTargetText(1));
-        EXPECT_EQ(world.TextOf("HUD/TargetPanel/targetCount"), "1 / 1");
+        EXPECT_EQ(world.TextOf("HUD/SafeArea/TargetPanel/targetCount"), "1 / 1");
     }
 }
 
