@@ -36,8 +36,8 @@ public:
     float rateOverTime = 10;
     std::vector<ParticleBurst> bursts;
     int maxParticles = 1000;  // at most kMaxParticles
-    float shapeAngle = 25;  // cone half-angle in degrees; 180 emits in every direction
-    float shapeRadius = 0;  // particles start within this distance of the object
+    float shapeAngle = 25;    // cone half-angle in degrees; 180 emits in every direction
+    float shapeRadius = 0;    // particles start within this distance of the object
 
     void Play();
     void Stop();  // stops emitting; live particles finish their lives

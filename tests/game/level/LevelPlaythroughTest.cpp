@@ -1,7 +1,7 @@
 // Every level played through as a player plays it: the start popup confirmed, the zero set for
 // the range, the nearest living animal aimed at and shot (the aim walked onto it from where the
 // last shot landed) until the level-complete panel shows; the last level shows the well-done
-// panel. Headless, large frames, a fixed seed.
+// panel with its own buttons. Headless, large frames, a fixed seed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/ViewAim.h"
+#include "engine/ui/Button.h"
 #include "game/ballistics/SniperAndBallisticsSystem.h"
 #include "game/level/LevelRecord.h"
 #include "game/player/PlayerWeaponController.h"
@@ -49,6 +50,14 @@ const engine::Transform* Descendant(const engine::Transform& t, std::string_view
         if (const engine::Transform* found = Descendant(*child, name)) return found;
     }
     return nullptr;
+}
+
+int ShownButtonsNamed(std::string_view name) {
+    int shown = 0;
+    for (const engine::ui::Button* button : engine::FindObjectsOfType<engine::ui::Button>())
+        if (button->gameObject().name() == name && button->gameObject().activeInHierarchy())
+            ++shown;
+    return shown;
 }
 
 // The chest: the vitals a hunter aims for.
@@ -115,7 +124,7 @@ TEST_P(LevelPlaythroughTest, TheLevelIsWonByShootingItsAnimals) {
     auto* rifle = world.At("Player")->GetComponentInChildren<game::PlayerWeaponController>();
     ASSERT_NE(rifle, nullptr);
     engine::Ref<game::DemoAnimal> target;  // dies (and goes) under the shots
-    YawPitch correction;  // walked onto the animal from where the shots land
+    YawPitch correction;                   // walked onto the animal from where the shots land
     int shots = 0;
     for (; shots < kMaxShots && !world.Shown("Popups/levelCompletePanel"); ++shots) {
         engine::ViewAim* aim = engine::ViewAim::current();
@@ -148,8 +157,12 @@ TEST_P(LevelPlaythroughTest, TheLevelIsWonByShootingItsAnimals) {
         << "after " << shots << " shots; they struck" << met;
     EXPECT_EQ(world.TextOf("HUD/SafeArea/TargetPanel/targetCount"),
               std::to_string(record->quota) + " / " + std::to_string(record->quota));
-    EXPECT_EQ(world.Shown("Popups/levelCompletePanel/Frame/wellDonePanel"),
-              level == game::kLevelCount);
+    const bool last = level == game::kLevelCount;
+    EXPECT_EQ(world.Shown("Popups/levelCompletePanel/Frame/wellDonePanel"), last);
+    // The last level has no next one; scripts tap the buttons left by name, so each shows once.
+    EXPECT_EQ(world.Shown("Popups/levelCompletePanel/Frame/Buttons/BtnNextLevel"), !last);
+    for (const char* button : {"BtnMenu", "BtnReplay"})
+        EXPECT_EQ(ShownButtonsNamed(button), 1) << button;
     EXPECT_EQ(game::_SavedPrefs::GetLevelNumber(), std::min(level + 1, game::kLevelCount));
     EXPECT_FALSE(world.Shown("Popups/levelFailedPanel"));
     EXPECT_FALSE(world.Shown("Popups/timeOverPanel"));

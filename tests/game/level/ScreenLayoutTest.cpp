@@ -1,121 +1,25 @@
-// What a player sees of the gameplay and range screens with the test banner up: nothing drawn
-// of the screens sits under the banner, at the two screen shapes phones have, with the scope
-// open or closed and the controls either way round.
+// What a player sees of the gameplay and range screens at the screen shapes phones and tablets
+// have (16:9, 19.5:9, 4:3), with the scope open or closed and the controls either way round:
+// nothing sits under the banner, outside the safe area or on top of another control or
+// readout, the health bar stays out of the scope's circle and the readouts do not wrap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "engine/platform/Rect.h"
-#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/player/DemoMobileController.h"
 #include "game/player/PlayerSettings.h"
-#include "sdk/ads/TestCreatives.h"
-#include "tests/game/level/GameplayScene.h"
+#include "tests/game/level/ScreenParts.h"
 
 namespace {
 
 using engine::Rect;
-using engine::ui::TextAnchor;
-
-struct Drawn {
-    std::string path;
-    Rect rect;  // screen pixels
-};
-
-std::string PathOf(const engine::GameObject& go) {
-    std::string path = go.name();
-    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
-    return path;
-}
-
-Rect ScreenRectOf(const engine::ui::RectTransform& rect) {
-    const auto c = rect.worldCorners();
-    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
-}
-
-// A text's letters, not its box: a wide box with a short word leaves room beside it.
-Rect InkOf(const engine::ui::Text& text, const Rect& box, float scale) {
-    const engine::Vector2 size = text.PreferredSize(box.width / scale) * scale;
-    const int a = static_cast<int>(text.alignment);
-    const float fx = static_cast<float>(a % 3) * 0.5f;        // left, centre, right
-    const float fy = 1.0f - static_cast<float>(a / 3) * 0.5f;  // upper, middle, lower
-    return {box.x + (box.width - size.x) * fx, box.y + (box.height - size.y) * fy, size.x, size.y};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-class ScreenLayout : public level_test::GameplayScene {
-public:
-    ScreenLayout(int width, int height) : width_(width), height_(height) {
-        engine::Screen::SetSize(width, height);
-    }
-    ~ScreenLayout() { engine::Screen::SetSize(1280, 720); }
-
-    // The banner as the ad manager keeps it: the standard size at the top-right corner.
-    Rect ShowBanner() {
-        banner_ = sdk::ads::BuildBanner("test/banner", sdk::ads::AdSize::Banner(),
-                                        sdk::ads::AdPosition::TopRight, [] {});
-        Lay();
-        auto* frame = banner_->transform().Find("Banner");
-        return ScreenRectOf(static_cast<engine::ui::RectTransform&>(*frame));
-    }
-
-    void Aim() {
-        auto* controls = engine::FindObjectOfType<game::DemoMobileController>();
-        ASSERT_NE(controls, nullptr);
-        controls->PointerDown_AimButton();
-        StepSeconds(1.5);
-    }
-
-    // Everything the screens draw, less the banner and whatever spans (nearly) the whole screen
-    // (backdrops, the look pad, the scope's lens and surround): the banner rightly sits on those.
-    std::vector<Drawn> ScreenParts() {
-        Lay();
-        std::vector<Drawn> parts;
-        for (engine::ui::Canvas* canvas : engine::ui::Canvas::RootCanvases()) {
-            if (banner_ && &canvas->gameObject() == banner_.get()) continue;
-            std::vector<engine::ui::CanvasElement> elements;
-            canvas->CollectElements(elements);
-            for (const auto& e : elements) {
-                if (e.alpha * e.graphic->color.a < 0.02f) continue;
-                auto* rect = dynamic_cast<engine::ui::RectTransform*>(&e.graphic->transform());
-                if (!rect) continue;
-                Rect r = ScreenRectOf(*rect);
-                if (EdgeToEdge(r)) continue;
-                if (auto* text = dynamic_cast<engine::ui::Text*>(e.graphic)) {
-                    if (text->text.empty()) continue;
-                    r = InkOf(*text, r, canvas->scale());
-                }
-                parts.push_back({PathOf(e.graphic->gameObject()), r});
-            }
-        }
-        return parts;
-    }
-
-private:
-    void Lay() {
-        for (engine::ui::Canvas* canvas : engine::ui::Canvas::RootCanvases())
-            canvas->UpdateLayout(width_, height_);
-    }
-    // The scope's lens fills all but a sliver of the screen's height.
-    bool EdgeToEdge(const Rect& r) const {
-        return r.width >= 0.95f * static_cast<float>(width_) ||
-               r.height >= 0.95f * static_cast<float>(height_);
-    }
-
-    int width_, height_;
-    engine::Ref<engine::GameObject> banner_;
-};
+using level_test::Drawn;
+using level_test::ScreenLayout;
 
 struct LayoutCase {
     const char* scene;
@@ -133,39 +37,189 @@ void PrintTo(const LayoutCase& c, std::ostream* os) {
     *os << Name(c);
 }
 
+// Loads the case's screen into the world, as a player with that hand would see it.
+void Open(ScreenLayout& world, const LayoutCase& c) {
+    game::PlayerSettings::SetLeftHanded(c.leftHanded);
+    ASSERT_TRUE(world.LoadScreen(c.scene));
+    if (c.scoped) world.Aim();
+}
+
+// The controls and readouts a player tells apart: each child of the screens' layout roots.
+std::vector<engine::GameObject*> Widgets(ScreenLayout& world) {
+    const char* roots[] = {"HUD/SafeArea", "Canvas/SafeArea", "Player/TouchCanvas/Controls",
+                           "Player/ScopeCanvas/Scope/SafeArea"};
+    std::vector<engine::GameObject*> widgets;
+    for (const char* root : roots) {
+        engine::GameObject* go = world.At(root);
+        if (!go) continue;
+        for (int i = 0; i < go->transform().childCount(); ++i) {
+            engine::GameObject& child = go->transform().GetChild(i)->gameObject();
+            if (child.name() != "LookPad") widgets.push_back(&child);
+        }
+    }
+    return widgets;
+}
+
 class ScreenLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ScreenLayoutTest, NothingOfTheScreenSitsUnderTheBanner) {
     const LayoutCase& c = GetParam();
     ScreenLayout world(c.width, c.height);
-    game::PlayerSettings::SetLeftHanded(c.leftHanded);
-    if (std::string(c.scene) == "2_Gameplay") {
-        ASSERT_TRUE(world.Load(1));
-        world.At("Popups/StartPopup")->SetActive(false);
-    } else {
-        ASSERT_TRUE(world.LoadScene(c.scene));
-        world.Step();
-    }
-    world.Step();
-    if (c.scoped) world.Aim();
+    Open(world, c);
     const Rect banner = world.ShowBanner();
     const std::vector<Drawn> parts = world.ScreenParts();
     ASSERT_FALSE(parts.empty());
     for (const Drawn& part : parts)
-        EXPECT_FALSE(Overlap(part.rect, banner))
-            << Name(c) << ": " << part.path << " at (" << part.rect.x << ", " << part.rect.y
-            << ") " << part.rect.width << "x" << part.rect.height << " is under the banner";
+        EXPECT_FALSE(level_test::Overlap(part.rect, banner))
+            << Name(c) << ": " << part.path << " at " << level_test::Shown(part.rect)
+            << " is under the banner";
+}
+
+TEST_P(ScreenLayoutTest, NoControlOrReadoutSitsOnAnother) {
+    const LayoutCase& c = GetParam();
+    ScreenLayout world(c.width, c.height);
+    Open(world, c);
+    struct Inked {
+        std::string path;
+        Rect ink;
+    };
+    std::vector<Inked> inked;
+    for (engine::GameObject* widget : Widgets(world))
+        if (auto ink = world.InkOf(*widget)) inked.push_back({level_test::PathOf(*widget), *ink});
+    ASSERT_GT(inked.size(), 3u);
+    for (size_t i = 0; i < inked.size(); ++i)
+        for (size_t j = i + 1; j < inked.size(); ++j)
+            EXPECT_FALSE(level_test::Overlap(inked[i].ink, inked[j].ink))
+                << Name(c) << ": " << inked[i].path << " at " << level_test::Shown(inked[i].ink)
+                << " and " << inked[j].path << " at " << level_test::Shown(inked[j].ink);
+}
+
+// Readouts are one line each; a box too narrow for its words breaks them over two.
+TEST_P(ScreenLayoutTest, ReadoutsStayOnOneLine) {
+    const LayoutCase& c = GetParam();
+    ScreenLayout world(c.width, c.height);
+    Open(world, c);
+    world.Lay();
+    for (engine::GameObject* widget : Widgets(world))
+        for (auto* text : widget->GetComponentsInChildren<engine::ui::Text>()) {
+            if (text->text.empty() ||
+                text->horizontalOverflow != engine::ui::Text::HorizontalWrapMode::Wrap)
+                continue;
+            const float width = text->rectTransform()->rect().width;
+            EXPECT_FLOAT_EQ(text->PreferredSize(width).y, text->PreferredSize(0).y)
+                << Name(c) << ": \"" << text->text << "\" wraps in "
+                << level_test::PathOf(text->gameObject()) << ", " << width << " units wide";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
+                         ::testing::Values(LayoutCase{"2_Gameplay", 1280, 720, false, false},
+                                           LayoutCase{"2_Gameplay", 1280, 720, true, false},
+                                           LayoutCase{"2_Gameplay", 1560, 720, false, false},
+                                           LayoutCase{"2_Gameplay", 1560, 720, true, false},
+                                           LayoutCase{"2_Gameplay", 960, 720, true, false},
+                                           LayoutCase{"2_Gameplay", 1280, 720, false, true},
+                                           LayoutCase{"2_Gameplay", 1280, 720, true, true},
+                                           LayoutCase{"2_Gameplay", 1560, 720, true, true},
+                                           LayoutCase{"2_Gameplay", 960, 720, true, true},
+                                           LayoutCase{"Range", 1280, 720, false, false},
+                                           LayoutCase{"Range", 1280, 720, true, false},
+                                           LayoutCase{"Range", 1560, 720, true, true},
+                                           LayoutCase{"Range", 960, 720, true, false}));
+
+// The scope's own screen: its lens, and the stick the thumb holds while the other hand zeroes.
+class ScopedScreenTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ScopedScreenTest, HealthBarStaysOutOfTheScopeCircle) {
+    const LayoutCase& c = GetParam();
+    ScreenLayout world(c.width, c.height);
+    Open(world, c);
+    const Rect lens = world.RectAt("Player/ScopeCanvas/Scope/Lens");
+    const Rect health = world.RectAt("HUD/SafeArea/HealthPanel");
+    const float cx = lens.x + lens.width / 2, cy = lens.y + lens.height / 2;
+    const float nearestX = std::clamp(cx, health.x, health.x + health.width);
+    const float nearestY = std::clamp(cy, health.y, health.y + health.height);
+    EXPECT_GT(std::hypot(nearestX - cx, nearestY - cy), lens.width / 2)
+        << Name(c) << ": the health panel at " << level_test::Shown(health)
+        << " reaches into the lens at " << level_test::Shown(lens);
+}
+
+TEST_P(ScopedScreenTest, ZeroButtonsKeepClearOfTheMoveStick) {
+    // Canvas units between a button's edge and the stick's: a thumb that misses the one must
+    // not land on the other.
+    constexpr float kClearance = 24;
+    const LayoutCase& c = GetParam();
+    ScreenLayout world(c.width, c.height);
+    Open(world, c);
+    const float scale = world.At("Player/TouchCanvas")->GetComponent<engine::ui::Canvas>()->scale();
+    const Rect stick = world.RectAt("Player/TouchCanvas/Controls/MoveStick");
+    for (const char* button : {"ZeroDistanceUpButton", "ZeroDistanceDownButton"}) {
+        const Rect r =
+            world.RectAt(std::string("Player/TouchCanvas/Controls/ZeroButtons/") + button);
+        EXPECT_FALSE(level_test::Overlap(level_test::Grown(r, kClearance * scale), stick))
+            << Name(c) << ": " << button << " at " << level_test::Shown(r) << " is within "
+            << kClearance << " units of the stick at " << level_test::Shown(stick);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScopedScreenTest,
+                         ::testing::Values(LayoutCase{"2_Gameplay", 1280, 720, true, false},
+                                           LayoutCase{"2_Gameplay", 1560, 720, true, false},
+                                           LayoutCase{"2_Gameplay", 960, 720, true, false},
+                                           LayoutCase{"2_Gameplay", 1560, 720, true, true},
+                                           LayoutCase{"2_Gameplay", 960, 720, true, true}));
+
+// The third win shows the rate-us popup over the level-complete one: the lower panel's edge
+// must not show round the upper one.
+TEST(PopupLayoutTest, TheRateUsPopupCoversTheLevelCompletePanelUnderIt) {
+    ScreenLayout world(1560, 720);
+    ASSERT_TRUE(world.LoadScreen("2_Gameplay"));
+    world.At("Popups/levelCompletePanel")->SetActive(true);
+    world.At("Popups/rateUsPanel")->SetActive(true);
+    const Rect under = world.RectAt("Popups/levelCompletePanel/Frame");
+    const Rect over = world.RectAt("Popups/rateUsPanel/Frame");
+    EXPECT_TRUE(level_test::Inside(under, over))
+        << level_test::Shown(under) << " shows round " << level_test::Shown(over);
+}
+
+// A notch on one side and a gesture bar at the bottom, as a phone held either way reports
+// them (pixels from the bottom-left corner).
+struct SafeAreaCase {
+    LayoutCase screen;
+    Rect safeArea;
+};
+
+void PrintTo(const SafeAreaCase& c, std::ostream* os) {
+    *os << Name(c.screen) << " safe area " << level_test::Shown(c.safeArea);
+}
+
+class SafeAreaTest : public ::testing::TestWithParam<SafeAreaCase> {};
+
+TEST_P(SafeAreaTest, EverythingDrawnSitsInsideTheSafeArea) {
+    const SafeAreaCase& c = GetParam();
+    ScreenLayout world(c.screen.width, c.screen.height, c.safeArea);
+    Open(world, c.screen);
+    const std::vector<Drawn> parts = world.ScreenParts();
+    ASSERT_FALSE(parts.empty());
+    // The lens, its reticle and its marks stay centred on the line the bullet flies along.
+    const auto onTheLens = [](const Drawn& part) {
+        return part.path.starts_with("Player/ScopeCanvas/Scope/") &&
+               !part.path.starts_with("Player/ScopeCanvas/Scope/SafeArea/");
+    };
+    for (const Drawn& part : parts) {
+        if (onTheLens(part)) continue;
+        EXPECT_TRUE(level_test::Inside(part.rect, c.safeArea))
+            << Name(c.screen) << ": " << part.path << " at " << level_test::Shown(part.rect)
+            << " leaves the safe area " << level_test::Shown(c.safeArea);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Screens, ScreenLayoutTest,
-    ::testing::Values(LayoutCase{"2_Gameplay", 1280, 720, false, false},
-                      LayoutCase{"2_Gameplay", 1280, 720, true, false},
-                      LayoutCase{"2_Gameplay", 1560, 720, false, false},
-                      LayoutCase{"2_Gameplay", 1560, 720, true, false},
-                      LayoutCase{"2_Gameplay", 1280, 720, false, true},
-                      LayoutCase{"2_Gameplay", 1560, 720, true, true},
-                      LayoutCase{"Range", 1280, 720, false, false},
-                      LayoutCase{"Range", 1560, 720, true, true}));
+    Notches, SafeAreaTest,
+    ::testing::Values(SafeAreaCase{{"2_Gameplay", 1560, 720, false, false}, {66, 16, 1494, 704}},
+                      SafeAreaCase{{"2_Gameplay", 1560, 720, true, false}, {66, 16, 1494, 704}},
+                      SafeAreaCase{{"2_Gameplay", 1560, 720, true, true}, {0, 16, 1494, 704}},
+                      SafeAreaCase{{"2_Gameplay", 960, 720, true, false}, {0, 20, 960, 700}},
+                      SafeAreaCase{{"Range", 1560, 720, true, false}, {66, 16, 1494, 704}}));
 
 }  // namespace
