@@ -132,20 +132,23 @@ std::optional<ScriptAction> ParseInactive(const json& e, std::string& problem) {
 }
 
 std::optional<ScriptAction> ParseText(const json& e, std::string& problem) {
-    if (!OnlyKeys(e, {"text", "equals"}, problem)) return std::nullopt;
+    if (!OnlyKeys(e, {"text", "equals", "starts_with"}, problem)) return std::nullopt;
     if (!IsName(e["text"])) return Refused(problem, "\"text\" needs an object path or name");
-    if (!e.contains("equals")) return Refused(problem, "\"text\" and \"pref\" need \"equals\"");
-    const json& equals = e["equals"];
-    if (!equals.is_string() && !equals.is_number())
-        return Refused(problem, "\"equals\" of \"text\" needs a string");
-    const std::string want = equals.is_string() ? equals.get<std::string>() : equals.dump();
-    return [target = e["text"].get<std::string>(), want](ScriptContext& c) -> std::string {
+    const bool whole = e.contains("equals");
+    if (whole == e.contains("starts_with"))
+        return Refused(problem, "\"text\" needs \"equals\" or \"starts_with\"");
+    const json& want = whole ? e["equals"] : e["starts_with"];
+    if (!want.is_string() && !(whole && want.is_number()))
+        return Refused(problem, Key(whole ? "equals" : "starts_with") + " of \"text\" needs a string");
+    const std::string wanted = want.is_string() ? want.get<std::string>() : want.dump();
+    return [target = e["text"].get<std::string>(), wanted, whole](ScriptContext& c) -> std::string {
         std::string problem;
         engine::GameObject* object = ScriptTargets::FindActive(target, problem);
         if (!object) return problem;
         const auto text = c.host.TextOf(*object, problem);
         if (!text) return problem;
-        return *text == want ? "" : "found text " + Quoted(*text);
+        const bool holds = whole ? *text == wanted : text->starts_with(wanted);
+        return holds ? "" : "found text " + Quoted(*text);
     };
 }
 
@@ -224,6 +227,20 @@ std::optional<ScriptAction> ParseTime(const json& e, std::string& problem) {
     };
 }
 
+std::optional<ScriptAction> ParseExpectation(const json& e, std::string& problem);
+
+// Holds while the expectation inside does not: a repeat's "until" made "unless".
+std::optional<ScriptAction> ParseNot(const json& e, std::string& problem) {
+    if (!OnlyKeys(e, {"not"}, problem)) return std::nullopt;
+    if (e["not"].is_object() && e["not"].contains("not"))
+        return Refused(problem, "\"not\" of \"not\" says nothing");
+    auto inner = ParseExpectation(e["not"], problem);
+    if (!inner) return std::nullopt;
+    return [inner = std::move(*inner), shown = ShownStep(e["not"])](ScriptContext& c) {
+        return inner(c).empty() ? "found " + shown + " holding" : std::string();
+    };
+}
+
 struct ExpectationForm {
     const char* name;
     ExpectationParser parse;
@@ -232,7 +249,7 @@ struct ExpectationForm {
 constexpr ExpectationForm kExpectations[] = {
     {"scene", ParseScene},  {"active", ParseActive},   {"inactive", ParseInactive},
     {"text", ParseText},    {"pref", ParsePref},       {"log", ParseLog},
-    {"no_log", ParseNoLog}, {"time_scale", ParseTime},
+    {"no_log", ParseNoLog}, {"time_scale", ParseTime},  {"not", ParseNot},
 };
 
 // Finds the one form named among the keys of `object`.
@@ -380,16 +397,80 @@ std::optional<ScriptAction> ParseAxis(const json& s, int, std::string& problem) 
     };
 }
 
-// Turns the registered view toward the point, one frame to show it.
-std::string Aim(ScriptContext& c, engine::ViewAim& aim, const engine::Vector3& point) {
-    const engine::Vector3 d = point - aim.eyePosition();
+struct YawPitch {
+    float yaw = 0.0f, pitch = 0.0f;  // degrees
+};
+
+std::optional<YawPitch> Toward(const engine::Vector3& eye, const engine::Vector3& point) {
+    const engine::Vector3 d = point - eye;
     const float level = std::hypot(d.x, d.z);
-    if (level == 0.0f && d.y == 0.0f) return "the object is where the view is";
-    const float yaw = std::atan2(d.x, d.z) * engine::math::Rad2Deg;
-    const float pitch = std::atan2(d.y, level) * engine::math::Rad2Deg;
-    aim.SetYawPitch(yaw, pitch);
+    if (level == 0.0f && d.y == 0.0f) return std::nullopt;
+    return YawPitch{std::atan2(d.x, d.z) * engine::math::Rad2Deg,
+                    std::atan2(d.y, level) * engine::math::Rad2Deg};
+}
+
+// Turns the registered view toward the point, turned further by `offset`, one frame to show it.
+std::string Aim(ScriptContext& c, engine::ViewAim& aim, const engine::Vector3& point,
+                YawPitch offset = {}) {
+    const std::optional<YawPitch> to = Toward(aim.eyePosition(), point);
+    if (!to) return "the object is where the view is";
+    aim.SetYawPitch(to->yaw + offset.yaw, to->pitch + offset.pitch);
     c.host.Frame();
     return {};
+}
+
+// A throw this far off is not the rifle's drop or drift but a hit of another shot or a ricochet.
+constexpr float kMaxThrowDegrees = 2.0f;
+// Half of each new throw: the hold settles within a few shots while one odd shot moves it little.
+constexpr float kHoldGain = 0.5f;
+
+// The angle between the way the latest shot was fired and where it landed, taken into the hold
+// as a hunter holds over for drop and wind.
+void TakeInTheLatestShot(AimWalk& walk, const engine::ViewAim& aim) {
+    const std::optional<engine::ViewAim::Landing> landing = aim.lastShotLanded();
+    if (!landing || landing->point == walk.landingTaken) return;
+    walk.landingTaken = landing->point;
+    const std::optional<YawPitch> fired = Toward(landing->origin, landing->origin + landing->direction);
+    const std::optional<YawPitch> landed = Toward(landing->origin, landing->point);
+    if (!fired || !landed) return;
+    const float yaw = std::remainder(landed->yaw - fired->yaw, 360.0f);
+    const float pitch = landed->pitch - fired->pitch;
+    if (std::abs(yaw) > kMaxThrowDegrees || std::abs(pitch) > kMaxThrowDegrees) return;
+    walk.yaw += kHoldGain * (-yaw - walk.yaw);
+    walk.pitch += kHoldGain * (-pitch - walk.pitch);
+}
+
+// Roughly the bullet's mean speed over a long shot, for how far ahead of a moving target to aim.
+constexpr float kLeadSpeed = 750.0f;  // m/s
+// A flight advances one step of this much flight time a frame at most: with longer frames the
+// bullet takes longer than its flight time to get there.
+constexpr float kFlightStep = 0.01f;  // s
+
+float ArrivalSeconds(float distance, double frameTime) {
+    const float flight = distance / kLeadSpeed;
+    return flight / kFlightStep * std::max(static_cast<float>(frameTime), kFlightStep);
+}
+
+// Where the target will be when the bullet gets there, from its movement since the latest look.
+engine::Vector3 Led(AimWalk& walk, const engine::GameObject& target, const engine::Vector3& eye,
+                    const engine::Vector3& point, double frameTime) {
+    const double now = engine::Time::time();
+    engine::Vector3 lead{0.0f};
+    if (walk.target == target.id() && walk.seenTime && now > *walk.seenTime) {
+        const auto seconds = static_cast<float>(now - *walk.seenTime);
+        lead = (point - walk.seenAt) / seconds * ArrivalSeconds(glm::length(point - eye), frameTime);
+    }
+    walk.target = target.id();
+    walk.seenAt = point;
+    walk.seenTime = now;
+    return point + lead;
+}
+
+std::string WalkOnto(ScriptContext& c, engine::ViewAim& aim, const engine::GameObject& target,
+                     const engine::Vector3& point) {
+    TakeInTheLatestShot(c.walk, aim);
+    const engine::Vector3 led = Led(c.walk, target, aim.eyePosition(), point, c.host.frameTime());
+    return Aim(c, aim, led, {c.walk.yaw, c.walk.pitch});
 }
 
 // The middle of the object's biggest collider (an animal's body, not the gap between its legs
@@ -425,7 +506,24 @@ std::string LookAtObject(ScriptContext& c, const std::string& target) {
     return Aim(c, *aim, CentreOf(*object));
 }
 
-std::string LookAtNearest(ScriptContext& c, const std::string& tag) {
+const engine::GameObject* DescendantNamed(const engine::GameObject& object, const std::string& name) {
+    const engine::Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        const engine::GameObject& child = t.GetChild(i)->gameObject();
+        if (child.name() == name) return &child;
+        if (const engine::GameObject* found = DescendantNamed(child, name)) return found;
+    }
+    return nullptr;
+}
+
+struct NearestLook {
+    std::string tag;
+    std::string part;  // a descendant to aim at (an animal's "Vitals"), or the whole
+    bool walkOn = false;
+};
+
+std::string LookAtNearest(ScriptContext& c, const NearestLook& look) {
+    const std::string& tag = look.tag;
     engine::ViewAim* aim = engine::ViewAim::current();
     if (!aim) return kNoRig;
     const engine::Vector3 eye = aim->eyePosition();
@@ -440,7 +538,10 @@ std::string LookAtNearest(ScriptContext& c, const std::string& tag) {
         }
     }
     if (!nearest) return "found no active object tagged " + Quoted(tag);
-    return Aim(c, *aim, CentreOf(*nearest));
+    const engine::GameObject* part = look.part.empty() ? nearest : DescendantNamed(*nearest, look.part);
+    if (!part) return Quoted(nearest->name()) + " has no part named " + Quoted(look.part);
+    if (look.walkOn) return WalkOnto(c, *aim, *nearest, CentreOf(*part));
+    return Aim(c, *aim, CentreOf(*part));
 }
 
 std::optional<ScriptAction> ParseLookAt(const json& s, int, std::string& problem) {
@@ -449,10 +550,17 @@ std::optional<ScriptAction> ParseLookAt(const json& s, int, std::string& problem
     if (IsName(target))
         return
             [name = target.get<std::string>()](ScriptContext& c) { return LookAtObject(c, name); };
-    if (target.is_object() && target.size() == 1 && IsName(target.value("nearest", json())))
-        return [tag = target["nearest"].get<std::string>()](ScriptContext& c) {
-            return LookAtNearest(c, tag);
-        };
+    if (target.is_object() && IsName(target.value("nearest", json()))) {
+        if (!OnlyKeys(target, {"nearest", "part", "walk_on"}, problem)) return std::nullopt;
+        const json walkOn = target.value("walk_on", json(false));
+        if (!walkOn.is_boolean()) return Refused(problem, "\"walk_on\" needs true or false");
+        const json part = target.value("part", json("-"));
+        if (!IsName(part)) return Refused(problem, "\"part\" needs an object name");
+        NearestLook look{target["nearest"].get<std::string>(),
+                         target.contains("part") ? part.get<std::string>() : std::string(),
+                         walkOn.get<bool>()};
+        return [look](ScriptContext& c) { return LookAtNearest(c, look); };
+    }
     return Refused(problem, "\"look_at\" needs an object path or name, or {\"nearest\": TAG}");
 }
 

@@ -4,9 +4,11 @@
 //   {"tap": "BtnCloseAd", "optional": true}  {"tap_at": [0.5, 0.25]}  {"press": "Escape"}
 //   {"hold": "LeftShift", "seconds": 2}  {"axis": "Horizontal", "value": 1, "seconds": 0.5}
 //   {"look_at": "Boar_1"}  {"look_at": {"nearest": "Animal"}}
+//   {"look_at": {"nearest": "Animal", "part": "Vitals", "walk_on": true}}
 //   {"expect": {"scene": "1_LevelSelection"}, "within": 6}
 //   {"expect": {"active": "Canvas/Popups/Pause"}}   (also "inactive")
-//   {"expect": {"text": "targetCount", "equals": "0 / 5"}}
+//   {"expect": {"text": "targetCount", "equals": "0 / 5"}}   (or "starts_with")
+//   {"expect": {"not": {"text": "m_ammoText", "starts_with": "0 /"}}}
 //   {"expect": {"pref": "Level", "equals": 2}}
 //   {"expect": {"log": "HandleInterstitialLoaded event received"}, "within": 3}
 //   {"expect": {"no_log": "Ad request"}}   (no line so far holds the text)
@@ -23,6 +25,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class GameObject;
@@ -48,11 +51,21 @@ public:
     virtual bool quitRequested() const = 0;
 };
 
+// A hunter's hold and lead, walked from where the shots landed and how the target moves.
+struct AimWalk {
+    std::optional<engine::Vector3> landingTaken;  // the landing already taken into account
+    float yaw = 0.0f, pitch = 0.0f;  // the hold: degrees added to the aim against drop and drift
+    engine::ObjectId target{};       // the target followed for its lead
+    engine::Vector3 seenAt{0.0f};    // where it was at the latest look
+    std::optional<double> seenTime;  // game time of that look
+};
+
 // What the steps of one run act on.
 struct ScriptContext {
     ScriptHost& host;
     const engine::LogCapture& log;
     bool quit = false;  // a quit step ran
+    AimWalk walk;
 
     bool stopped() const { return quit || host.quitRequested(); }
 };
@@ -78,7 +91,7 @@ std::string Quoted(std::string_view text);  // Shown, in double quotes
 
 class ScriptRunner {
 public:
-    ScriptRunner(ScriptHost& host, const engine::LogCapture& log) : context_{host, log} {}
+    ScriptRunner(ScriptHost& host, const engine::LogCapture& log) : context_{host, log, false, {}} {}
 
     // Parses the whole script; false with `error` naming the line when a step is refused.
     bool Parse(const std::string& text, std::string& error);

@@ -16,6 +16,17 @@ namespace math = engine::math;
 
 void PlayerCameraController::Awake() {
     ListenWhileEnabled(PlayerSettings::ESettingsChanged, &PlayerCameraController::ReadSettings);
+    ListenWhileEnabled(SniperAndBallisticsSystem::EAnyHit, &PlayerCameraController::OnAnyHit);
+}
+
+// The first contact of each flight: the later ones of that flight (an exit, a ricochet) were fired
+// the same way.
+void PlayerCameraController::OnAnyHit(const BulletPointPtr& point) {
+    if (!point) return;
+    if (landed_ && landed_->origin == point->m_fireOrigin &&
+        landed_->direction == point->m_fireDirection)
+        return;
+    landed_ = Landing{point->m_fireOrigin, point->m_fireDirection, point->m_endPoint};
 }
 
 void PlayerCameraController::OnEnable() {

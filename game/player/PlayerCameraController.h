@@ -1,7 +1,10 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/platform/ViewAim.h"
+#include "game/ballistics/BulletPoint.h"
 
 namespace game {
 
@@ -17,6 +20,7 @@ public:
 
     engine::Vector3 eyePosition() const override;
     void SetYawPitch(float yawDegrees, float pitchDegrees) override;
+    std::optional<Landing> lastShotLanded() const override { return landed_; }
 
     engine::Ref<engine::Transform> m_playerTransform;
     engine::Vector2 m_sensitivity{0.3f, 0.3f};
@@ -38,7 +42,9 @@ private:
     void Capture();
     void ReadSettings();
     void Apply();
+    void OnAnyHit(const BulletPointPtr& point);
     bool started_ = false;
+    std::optional<Landing> landed_;
     float lookFactor_ = 1.0f;  // the player's saved look speed
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "apps/longshot/ScriptRunner.h"
 #include "apps/longshot/ScriptTargets.h"
@@ -100,9 +101,16 @@ public:
         yaw = yawDegrees;
         pitch = pitchDegrees;
     }
+    std::optional<Landing> lastShotLanded() const override { return landed; }
     engine::Vector3 eye{0.0f, 1.0f, 0.0f};
     float yaw = NAN, pitch = NAN;
+    std::optional<Landing> landed;
 };
+
+engine::Vector3 Along(float yawDegrees, float pitchDegrees) {
+    const float yaw = glm::radians(yawDegrees), pitch = glm::radians(pitchDegrees);
+    return {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+}
 
 }  // namespace
 
@@ -115,7 +123,7 @@ TEST_F(ScriptRunnerTest, MalformedStepsAreRefusedWithTheirLineNumber) {
         {"\n\n{\"fly\": 1}\n", "line 3: {\"fly\": 1}: unknown step"},
         {"{\"wait\": -1}\n", "\"wait\" needs seconds"},
         {"{\"hold\": \"LeftShift\"}\n", "\"hold\" needs a key and \"seconds\""},
-        {"{\"expect\": {\"text\": \"A\"}}\n", "\"text\" and \"pref\" need \"equals\""},
+        {"{\"expect\": {\"text\": \"A\"}}\n", "\"text\" needs \"equals\" or \"starts_with\""},
         {"{\"tap\": \"A\", \"press\": \"B\"}\n", "a step has one action"},
     };
     for (const auto& c : cases) {
@@ -176,6 +184,31 @@ TEST_F(ScriptRunnerTest, TextPrefAndLogExpectations) {
     EXPECT_NE(
         testing::internal::GetCapturedStderr().find("found the log line \"Ad request: banner\""),
         std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, TextBeginningsAndNegatedExpectations) {
+    CreateUnder(world.Create("HUD"), "Target");
+    const struct {
+        const char* script;
+        int code;
+        const char* found;
+    } cases[] = {
+        {"{\"expect\": {\"text\": \"Target\", \"starts_with\": \"0 /\"}}", 0, ""},
+        {"{\"expect\": {\"text\": \"Target\", \"starts_with\": \"1 /\"}}", 1,
+         "found text \"0 / 5\""},
+        {"{\"expect\": {\"not\": {\"text\": \"Target\", \"starts_with\": \"1\"}}}", 0, ""},
+        {"{\"expect\": {\"not\": {\"active\": \"Target\"}}}", 1,
+         "found {\"active\":\"Target\"} holding"},
+        {"{\"repeat\": [{\"quit\": true}], \"times\": 1, \"until\": {\"not\": {\"inactive\": "
+         "\"Target\"}}}",
+         0, ""},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Play(c.script), c.code) << c.script;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.found), std::string::npos)
+            << c.script;
+    }
 }
 
 TEST_F(ScriptRunnerTest, SetPrefWritesTheSavedKeyAsItsValueIsTyped) {
@@ -277,6 +310,16 @@ TEST_F(ScriptRunnerTest, StepsThatCannotMeanWhatTheySayAreRefused) {
         {"{\"tap_at\": [\"0.5\", 0.5]}", "\"tap_at\" needs [x, y]"},
         {"{\"look_at\": 3}", "\"look_at\" needs an object path or name, or {\"nearest\": TAG}"},
         {"{\"look_at\": {\"nearest\": 3}}", "\"look_at\" needs"},
+        {"{\"expect\": {\"text\": \"A\", \"starts_with\": 0}}",
+         "\"starts_with\" of \"text\" needs a string"},
+        {"{\"expect\": {\"text\": \"A\", \"equals\": \"0\", \"starts_with\": \"0\"}}",
+         "\"text\" needs \"equals\" or \"starts_with\""},
+        {"{\"expect\": {\"not\": {\"not\": {\"active\": \"A\"}}}}", "\"not\" of \"not\" says nothing"},
+        {"{\"expect\": {\"not\": 3}}", "an expectation must be a JSON object"},
+        {"{\"look_at\": {\"nearest\": \"Animal\", \"walk_on\": 1}}",
+         "\"walk_on\" needs true or false"},
+        {"{\"look_at\": {\"nearest\": \"Animal\", \"walkon\": true}}", "unknown key \"walkon\""},
+        {"{\"look_at\": {\"nearest\": \"Animal\", \"part\": 3}}", "\"part\" needs an object name"},
         {"{\"screenshot\": true}", "\"screenshot\" needs a file name"},
         {"{\"repeat\": [], \"times\": 2}", "\"repeat\" needs a list of steps"},
         {"{\"repeat\": [{\"frames\": 1}], \"times\": 0}", "\"times\" needs a count from 1"},
@@ -483,4 +526,60 @@ TEST_F(ScriptRunnerTest, LookAtAimsAtTheBiggestHitZone) {
         EXPECT_NEAR(aim.yaw, 0.0f, 1e-3f) << script;
         EXPECT_NEAR(aim.pitch, 0.0f, 1e-3f) << script;
     }
+    EXPECT_EQ(Play("{\"look_at\": {\"nearest\": \"Animal\", \"part\": \"Leg\"}}"), 0);
+    EXPECT_NEAR(aim.pitch, glm::degrees(std::atan2(-3.0f, 10.0f)), 1e-3f);
+    EXPECT_NE(Failure("{\"look_at\": {\"nearest\": \"Animal\", \"part\": \"Vitals\"}}")
+                  .find("\"Boar\" has no part named \"Vitals\""),
+              std::string::npos);
+}
+
+// A rifle that throws every shot off by a fixed angle (each look fires; the shot lands 100 m
+// out): the hold settles on the throw turned round.
+TEST_F(ScriptRunnerTest, WalkingOnHoldsOffTheRiflesThrow) {
+    const struct {
+        float throwYaw, throwPitch;  // degrees
+        float yaw, pitch;            // the aim it settles on
+    } cases[] = {
+        {1.0f, 0.5f, -1.0f, -0.5f},
+        {-0.3f, -1.5f, 0.3f, 1.5f},
+        {5.0f, 0.0f, 0.0f, 0.0f},  // too far off to be the rifle's: left alone
+    };
+    engine::GameObject* stag = world.Create("Stag");
+    stag->SetTag("Animal");
+    stag->transform().SetPosition({0.0f, 1.0f, 100.0f});
+    std::string looks;
+    for (int i = 0; i < 10; ++i) looks += "{\"look_at\": {\"nearest\": \"Animal\", \"walk_on\": true}}\n";
+    for (const auto& c : cases) {
+        FakeAim aim;
+        host.onFrame = [&](int) {
+            const engine::Vector3 landed = Along(aim.yaw + c.throwYaw, aim.pitch + c.throwPitch);
+            aim.landed = engine::ViewAim::Landing{aim.eye, Along(aim.yaw, aim.pitch),
+                                                  aim.eye + 100.0f * landed};
+        };
+        EXPECT_EQ(Play(looks), 0);
+        EXPECT_NEAR(aim.yaw, c.yaw, 1e-2f) << c.throwYaw;
+        EXPECT_NEAR(aim.pitch, c.pitch, 1e-2f) << c.throwPitch;
+    }
+    host.onFrame = nullptr;
+}
+
+TEST_F(ScriptRunnerTest, WalkingOnLeadsAMovingTarget) {
+    FakeAim aim;
+    engine::GameObject* stag = world.Create("Stag");
+    stag->SetTag("Animal");
+    stag->transform().SetPosition({0.0f, 1.0f, 750.0f});
+    // 750 m is a second of flight, paced at one 0.01 s step a 0.1 s frame: the bullet gets there
+    // 10 s after the shot, when the stag has walked on 10 m.
+    const float speed = 1.0f;  // m/s across the view
+    float xAtLook = 0.0f;
+    host.onFrame = [&](int) {
+        engine::Vector3 p = stag->transform().position();
+        xAtLook = p.x;
+        p.x += speed * static_cast<float>(host.frameTime());
+        stag->transform().SetPosition(p);
+    };
+    const std::string look = "{\"look_at\": {\"nearest\": \"Animal\", \"walk_on\": true}}\n";
+    ASSERT_EQ(Play(look + look), 0);
+    EXPECT_NEAR(aim.yaw, glm::degrees(std::atan2(xAtLook + 10.0f, 750.0f)), 0.01f);
+    host.onFrame = nullptr;
 }
