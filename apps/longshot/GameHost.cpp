@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/KeyCode.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/net/NetModule.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
@@ -62,6 +63,7 @@ bool GameHost::Boot() {
     const fs::path data = engine::DataFolder::Resolve(options_.dataDir);
     engine::Log::SetFile(data / "longshot.log");
     engine::PlayerPrefs::Open(data);
+    engine::NavMeshCache::SetFolder(options_.cacheDir ? *options_.cacheDir : data / "cache");
 
     engine::Resources::SetRoot(AssetsDir());
 #ifdef LONGSHOT_GENERATED_ASSETS_DIR

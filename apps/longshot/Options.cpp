@@ -63,11 +63,10 @@ std::string CheckInputFiles(const Options& options) {
 }
 
 const char* Usage() {
-    return "usage: longshot [--headless] [--fullscreen] [--offline] [--data-dir DIR] [--config "
-           "FILE]\n"
-           "                [--seed N] [--dt SECONDS] [--frames N] [--scene NAME] [--script FILE]\n"
-           "                [--screenshot FILE] [--bench-frames N] [--window WxH]\n"
-           "                [--monkey SECONDS]\n";
+    return "usage: longshot [--headless] [--fullscreen] [--offline] [--data-dir DIR]\n"
+           "                [--cache-dir DIR] [--config FILE] [--seed N] [--dt SECONDS]\n"
+           "                [--frames N] [--scene NAME] [--script FILE] [--screenshot FILE]\n"
+           "                [--bench-frames N] [--window WxH] [--monkey SECONDS]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -94,6 +93,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             r.help = true;
         else if (a == "--data-dir") {
             if (value(v)) o.dataDir = v;
+        } else if (a == "--cache-dir") {
+            if (value(v)) o.cacheDir = v;
         } else if (a == "--config") {
             if (value(v)) o.config = v;
         } else if (a == "--scene") {

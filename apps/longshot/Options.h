@@ -11,6 +11,7 @@ struct Options {
     bool fullscreen = false;
     bool offline = false;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> cacheDir;  // default: the data folder's cache/
     std::optional<std::filesystem::path> config;
     std::optional<uint32_t> seed;
     double dt = 1.0 / 60.0;

@@ -52,6 +52,8 @@ public:
         engine::PlayerPrefs::Close();
         longshot::Options options;
         options.dataDir = data_;
+        // Baked navmeshes outlive the run, as they do between a player's starts.
+        options.cacheDir = fs::temp_directory_path() / "longshot-frame-bench-cache";
         options.scene = scene;
         options.windowWidth = 1280;
         options.windowHeight = 720;

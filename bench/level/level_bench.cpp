@@ -1,8 +1,8 @@
 // The gameplay scene headless, with the modules the game runs (physics, null renderer, UI):
-// loading it with a level, and one frame of a level with its countdown running and its animals
-// wandering, as the null renderer runs it and as a drawing backend would be handed it (the
-// scene walk, culling and batching included; the draws only counted). Arguments are level
-// numbers.
+// loading it with a level (its navmesh from the disk cache after the first run), and one frame
+// of a level with its countdown running and its animals wandering, as the null renderer runs it
+// and as a drawing backend would be handed it (the scene walk, culling and batching included;
+// the draws only counted). Arguments are level numbers.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderModule.h"
@@ -32,6 +33,9 @@ public:
         Log::SetEchoToStderr(false);
         dir_ = std::filesystem::temp_directory_path() / "longshot_level_bench";
         PlayerPrefs::Open(dir_);
+        // Baked navmeshes outlive the run, as they do between a player's starts.
+        NavMeshCache::SetFolder(std::filesystem::temp_directory_path() /
+                                "longshot_level_bench_cache");
         engine_ = std::make_unique<Engine>(clock_);
         engine_->AddModule<PhysicsWorld>();
         engine_->AddModule<render::RenderModule>();

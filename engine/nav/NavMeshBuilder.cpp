@@ -403,8 +403,12 @@ std::shared_ptr<NavMesh> BuildNavMesh(const NavMeshBuildSettings& settings,
         dtFreeNavMesh(mesh);
         return nullptr;
     }
+    return std::make_shared<NavMesh>(mesh, AgentExtents(settings));
+}
+
+Vector3 AgentExtents(const NavMeshBuildSettings& settings) {
     const float reach = settings.agentRadius + settings.cellSize;
-    return std::make_shared<NavMesh>(mesh, Vector3(reach, settings.agentHeight, reach));
+    return {reach, settings.agentHeight, reach};
 }
 
 }  // namespace engine

@@ -43,6 +43,9 @@ struct NavMeshSources {
     friend bool operator==(const NavMeshSources&, const NavMeshSources&) = default;
 };
 
+// How far around an agent's position its mesh is searched for the polygon it stands on.
+Vector3 AgentExtents(const NavMeshBuildSettings& settings);
+
 // Bakes a tiled navmesh; null when nothing walkable comes out of the sources.
 std::shared_ptr<NavMesh> BuildNavMesh(const NavMeshBuildSettings& settings,
                                       const NavMeshSources& sources);

@@ -6,8 +6,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshCache.h"
 
 namespace engine {
 namespace {
@@ -17,7 +19,8 @@ std::vector<NavMeshSurface*>& Enabled() {
 }
 
 // Loading a level again bakes the same ground: the last few meshes are kept with what they were
-// baked from, and an identical bake takes the kept mesh (a shared mesh is never changed).
+// baked from, and an identical bake takes the kept mesh (a shared mesh is never changed). The
+// first bake of a process looks in the disk cache before it bakes.
 struct BakedMesh {
     NavMeshBuildSettings settings;
     NavMeshSources sources;
@@ -25,9 +28,14 @@ struct BakedMesh {
 };
 constexpr size_t kKeptMeshes = 3;
 
+std::vector<BakedMesh>& Kept() {
+    static std::vector<BakedMesh> kept;
+    return kept;
+}
+
 std::shared_ptr<const NavMesh> BakeOrReuse(const NavMeshBuildSettings& settings,
                                            NavMeshSources sources) {
-    static std::vector<BakedMesh> kept;
+    std::vector<BakedMesh>& kept = Kept();
     const auto same = [&](const BakedMesh& b) {
         return b.settings == settings && b.sources == sources;
     };
@@ -35,8 +43,13 @@ std::shared_ptr<const NavMesh> BakeOrReuse(const NavMeshBuildSettings& settings,
         std::rotate(kept.begin(), it, it + 1);
         return kept.front().mesh;
     }
-    std::shared_ptr<const NavMesh> mesh = BuildNavMesh(settings, sources);
-    if (!mesh) return nullptr;
+    std::shared_ptr<const NavMesh> mesh = NavMeshCache::Load(settings, sources);
+    if (!mesh) {
+        std::shared_ptr<const NavMesh> baked = BuildNavMesh(settings, sources);
+        if (!baked) return nullptr;
+        NavMeshCache::Save(settings, sources, *baked);
+        mesh = std::move(baked);
+    }
     if (kept.size() == kKeptMeshes) kept.pop_back();
     kept.insert(kept.begin(), {settings, std::move(sources), mesh});
     return mesh;
@@ -83,6 +96,11 @@ void NavMeshSurface::OnEnable() {
 
 void NavMeshSurface::OnDisable() {
     std::erase(Enabled(), this);
+}
+
+// A fresh start has only what the disk cache kept.
+LONGSHOT_STATIC_RESET(NavMeshSurface) {
+    Kept().clear();
 }
 
 LONGSHOT_REGISTER_TYPE(NavMeshSurface) {

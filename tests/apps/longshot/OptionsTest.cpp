@@ -10,11 +10,12 @@ TEST(OptionsTest, EveryOptionIsRead) {
                       "--seed",       "7",          "--dt",       "0.02",         "--frames",
                       "30",           "--scene",    "2_Gameplay", "--script",     "s.jsonl",
                       "--screenshot", "out.png",    "--offline",  "--fullscreen", "--window",
-                      "960x720",      "--monkey",   "120"});
+                      "960x720",      "--monkey",   "120",        "--cache-dir",  "/tmp/c"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.offline && o.fullscreen);
     EXPECT_EQ(*o.dataDir, "/tmp/d");
+    EXPECT_EQ(*o.cacheDir, "/tmp/c");
     EXPECT_EQ(*o.config, "c.json");
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_DOUBLE_EQ(o.dt, 0.02);
