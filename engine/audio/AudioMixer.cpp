@@ -43,9 +43,14 @@ int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-bool OpenCurrentDriver() {
+// Frames mixed at a time. The dummy driver plays to nowhere, and closing it waits out the
+// chunks it sleeps through (about 55 ms at 1024 frames, 15 at 256): its chunks are short.
+constexpr int kDeviceChunk = 1024;
+constexpr int kDummyChunk = 256;
+
+bool OpenCurrentDriver(int chunk) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, chunk) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -58,12 +63,16 @@ void UseDummyDriver() {
 }
 
 bool OpenDevice(bool dummyDriver) {
-    if (dummyDriver) UseDummyDriver();
-    if (OpenCurrentDriver()) return true;
-    if (dummyDriver) return false;
+    if (dummyDriver) {
+        UseDummyDriver();
+        return OpenCurrentDriver(kDummyChunk);
+    }
+    const char* named = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    const bool dummyNamed = named && SDL_strcasecmp(named, "dummy") == 0;
+    if (OpenCurrentDriver(dummyNamed ? kDummyChunk : kDeviceChunk)) return true;
     std::string reason = SDL_GetError();
     UseDummyDriver();
-    if (!OpenCurrentDriver()) return false;
+    if (!OpenCurrentDriver(kDummyChunk)) return false;
     Log::Info("Audio: no sound device (" + reason + "), using the dummy driver");
     return true;
 }
