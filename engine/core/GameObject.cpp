@@ -41,8 +41,12 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
 
 Component* GameObject::AddComponent(std::string_view typeName) {
     const TypeInfo* info = TypeRegistry::Find(typeName);
-    if (!info || !info->create) return nullptr;
-    std::unique_ptr<Object> object = info->create();
+    return info ? AddComponent(*info) : nullptr;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (!type.create) return nullptr;
+    std::unique_ptr<Object> object = type.create();
     auto* c = dynamic_cast<Component*>(object.get());
     if (!c || dynamic_cast<Transform*>(c)) return nullptr;
     object.release();

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Scene;
+struct TypeInfo;
 
 class GameObject final : public Object {
 public:
@@ -40,6 +41,7 @@ public:
             Attach(std::unique_ptr<T>(InitSteps(new T(std::forward<Args>(args)...)))));
     }
     Component* AddComponent(std::string_view typeName);  // null for an unknown type
+    Component* AddComponent(const TypeInfo& type);       // null for a type that is no component
 
     template <class T>
     T* GetComponent() const {

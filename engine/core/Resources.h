@@ -22,10 +22,17 @@ private:
     std::string path_;
 };
 
-// A prefab file: an object tree to instantiate.
+struct PrefabPlan;
+
+// A prefab file: an object tree to instantiate. The tree is fixed once a copy has been made:
+// the first copy is built from it and leaves a plan that later copies are made from.
 class Prefab final : public Asset {
 public:
     Json tree;
+
+private:
+    friend class SceneLoader;
+    mutable std::shared_ptr<const PrefabPlan> plan_;
 };
 
 // Assets by path below the asset folders, loaded once and shared. A path may not leave its

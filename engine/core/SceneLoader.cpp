@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,17 +13,56 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+
+// How a prefab's first copy came out of its file: its objects in tree order (parents first),
+// each as the file's structure left it before any field was read, then every field value to
+// read into them, in the order the first copy read them. Later copies are made from it
+// without walking the file again; they read the same values, so they come out the same.
+struct PrefabPlan {
+    struct Part {
+        int parent = -1;
+        std::string name;
+        std::string tag;
+        int layer = 0;
+        bool active = true;
+        bool rect = false;
+        Vector3 position{0};
+        Quaternion rotation = math::Identity();
+        Vector3 scale{1};
+        int firstComponent = 0;  // into `components`
+        int componentCount = 0;
+    };
+    struct Value {
+        const FieldInfo* field;
+        std::string name;  // "Type.field", as an error names it
+        const Json* json;
+    };
+    struct Fields {
+        int part = 0;
+        int component = -1;  // into `components`; -1 for the part's transform
+        int base = -1;       // the part paths resolve from first; -1 for none
+        std::string objectPath;
+        std::string file;
+        std::vector<Value> values;
+    };
+    std::vector<Part> parts;
+    std::vector<std::pair<const TypeInfo*, bool>> components;  // type, enabled
+    std::vector<Fields> fields;
+    // What the values point into: the prefabs the first copy read, the transform values it kept.
+    std::vector<std::shared_ptr<Prefab>> prefabs;
+    std::vector<std::shared_ptr<const Json>> transformFields;
+};
+
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
 // Levels of objects below a root; deeper trees are no real scene and would exhaust the stack.
 constexpr int kMaxObjectDepth = 64;
 
-constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",   "active", "rect",
-                                            "transform", "components", "children"};
-constexpr std::string_view kInstanceKeys[] = {"prefab",     "name",     "tag",      "layer",
-                                              "active",     "transform", "components",
-                                              "children",   "overrides"};
+constexpr std::string_view kObjectKeys[] = {"name", "tag",       "layer",      "active",
+                                            "rect", "transform", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {
+    "prefab", "name", "tag", "layer", "active", "transform", "components", "children", "overrides"};
 constexpr std::string_view kOverrideKeys[] = {"tag", "layer", "active", "transform", "components"};
 
 // Field values are applied once every object of the file exists, so paths resolve.
@@ -44,6 +85,11 @@ public:
                             bool prefabRoot = false);
     void ApplyFields();
     int errors() const { return errors_; }
+    // The plan of the tree just built from `root`, taken before ApplyFields; null when the
+    // tree cannot be planned (a component of no registered type, a field outside the tree).
+    std::shared_ptr<PrefabPlan> Plan(GameObject& root) const;
+    // A copy built from a plan, its fields read.
+    GameObject* BuildFromPlan(const PrefabPlan& plan);
 
 private:
     void Error(const std::string& file, const std::string& path, const std::string& problem) {
@@ -61,8 +107,8 @@ private:
     }
     // A misspelt key ("childern") would otherwise be dropped without a word.
     template <size_t N>
-    void WarnUnknownKeys(const Json& j, const std::string_view (&known)[N],
-                         const std::string& file, const std::string& path) const {
+    void WarnUnknownKeys(const Json& j, const std::string_view (&known)[N], const std::string& file,
+                         const std::string& path) const {
         for (const auto& [key, value] : j.items())
             if (std::find(std::begin(known), std::end(known), key) == std::end(known))
                 Log::Warning(file + ": " + (path.empty() ? "(root)" : path) + ": unknown key " +
@@ -81,9 +127,10 @@ private:
     Scene& scene_;
     std::string file_;
     std::vector<PendingFields> pending_;
-    std::vector<std::unique_ptr<Json>> transformFields_;
-    std::vector<std::string> prefabChain_;  // the prefabs being built, outermost first
-    int level_ = 0;                         // of the object being built, 0 for a root
+    std::vector<std::shared_ptr<const Json>> transformFields_;
+    std::vector<std::shared_ptr<Prefab>> prefabs_;  // nested prefabs read
+    std::vector<std::string> prefabChain_;          // the prefabs being built, outermost first
+    int level_ = 0;                                 // of the object being built, 0 for a root
     int errors_ = 0;
 };
 
@@ -112,7 +159,8 @@ GameObject* Builder::BuildObject(const Json& j, Transform* parent, const std::st
                                  GameObject* base, const std::string& file, int depth,
                                  bool prefabRoot) {
     if (!j.is_object()) {
-        Error(file, parentPath, std::string("an object must be a JSON object, found ") + JsonKind(j));
+        Error(file, parentPath,
+              std::string("an object must be a JSON object, found ") + JsonKind(j));
         return nullptr;
     }
     GameObject* go = nullptr;
@@ -140,6 +188,7 @@ GameObject* Builder::BuildObject(const Json& j, Transform* parent, const std::st
             Error(file, where, "cannot load prefab " + QuoteText(prefabPath));
             return nullptr;
         }
+        prefabs_.push_back(prefab);
         prefabChain_.push_back(key);
         go = BuildObject(prefab->tree, parent, parentPath, nullptr, prefabPath, depth + 1, true);
         prefabChain_.pop_back();
@@ -185,7 +234,7 @@ void Builder::ApplyObjectSettings(GameObject& go, const Json& j, const std::stri
         LoadContext ctx(file, nullptr);
         ctx.objectPath = path;
         Transform& t = go.transform();
-        auto field = std::make_unique<Json>(Json::object());
+        auto field = std::make_shared<Json>(Json::object());
         for (const auto& [key, value] : it->items()) {
             ctx.field = "transform." + key;
             try {
@@ -336,6 +385,107 @@ void Builder::ApplyFields() {
     pending_.clear();
 }
 
+std::shared_ptr<PrefabPlan> Builder::Plan(GameObject& root) const {
+    auto plan = std::make_shared<PrefabPlan>();
+    // A transform or component: its part and its index in `components` (-1 for a transform).
+    std::unordered_map<const Object*, std::pair<int, int>> where;
+    std::unordered_map<const GameObject*, int> partOf;
+    std::vector<std::pair<GameObject*, int>> stack{{&root, -1}};
+    while (!stack.empty()) {
+        const auto [go, parent] = stack.back();
+        stack.pop_back();
+        const int index = static_cast<int>(plan->parts.size());
+        Transform& t = go->transform();
+        PrefabPlan::Part part{parent,
+                              go->name(),
+                              go->tag(),
+                              go->layer(),
+                              go->activeSelf(),
+                              typeid(t) != typeid(Transform),
+                              t.localPosition(),
+                              t.localRotation(),
+                              t.localScale()};
+        part.firstComponent = static_cast<int>(plan->components.size());
+        for (const auto& c : go->components()) {
+            if (c.get() == &t) continue;
+            if (!c->typeInfo()) return nullptr;
+            where[c.get()] = {index, static_cast<int>(plan->components.size())};
+            plan->components.emplace_back(c->typeInfo(), c->enabled());
+        }
+        part.componentCount = static_cast<int>(plan->components.size()) - part.firstComponent;
+        where[&t] = {index, -1};
+        partOf[go] = index;
+        plan->parts.push_back(std::move(part));
+        for (int c = t.childCount() - 1; c >= 0; --c)
+            stack.emplace_back(&t.GetChild(c)->gameObject(), index);
+    }
+    for (const PendingFields& p : pending_) {
+        if (!p.type || !p.fields->is_object()) continue;
+        const auto target = where.find(p.target);
+        const auto base = p.base ? partOf.find(p.base) : partOf.end();
+        if (target == where.end() || (p.base && base == partOf.end())) return nullptr;
+        PrefabPlan::Fields fields{target->second.first,
+                                  target->second.second,
+                                  p.base ? base->second : -1,
+                                  p.objectPath,
+                                  p.file,
+                                  {}};
+        for (const auto& [key, value] : p.fields->items()) {
+            if (key == "type" || key == "enabled") continue;
+            // An unknown field was said when the first copy was built.
+            if (const FieldInfo* field = p.type->FindField(key))
+                fields.values.push_back({field, p.type->name + "." + key, &value});
+        }
+        plan->fields.push_back(std::move(fields));
+    }
+    plan->prefabs = prefabs_;
+    plan->transformFields = transformFields_;
+    return plan;
+}
+
+GameObject* Builder::BuildFromPlan(const PrefabPlan& plan) {
+    std::vector<GameObject*> objects;
+    std::vector<Component*> components;
+    objects.reserve(plan.parts.size());
+    components.reserve(plan.components.size());
+    for (const PrefabPlan::Part& part : plan.parts) {
+        GameObject* go = GameObject::Create(part.name, &scene_, part.rect);
+        Transform& t = go->transform();
+        if (part.parent >= 0) t.SetParent(&objects[part.parent]->transform(), false);
+        go->SetTag(part.tag);
+        go->SetLayer(part.layer);
+        go->SetActive(part.active);
+        t.SetLocalPosition(part.position);
+        t.SetLocalRotation(part.rotation);
+        t.SetLocalScale(part.scale);
+        for (int i = 0; i < part.componentCount; ++i) {
+            const auto& [type, enabled] = plan.components[part.firstComponent + i];
+            Component* c = go->AddComponent(*type);
+            if (c && !enabled) c->SetEnabled(false);
+            components.push_back(c);
+        }
+        objects.push_back(go);
+    }
+    for (const PrefabPlan::Fields& f : plan.fields) {
+        Object* target = f.component < 0 ? &objects[f.part]->transform() : components[f.component];
+        if (!target) continue;
+        GameObject* base = f.base < 0 ? nullptr : objects[f.base];
+        LoadContext ctx(f.file,
+                        [this, base](std::string_view path) { return Resolve(path, base); });
+        ctx.objectPath = f.objectPath;
+        for (const PrefabPlan::Value& v : f.values) {
+            ctx.field = v.name;
+            try {
+                v.field->read(target, *v.json, ctx);
+            } catch (const std::exception& e) {
+                ctx.Error(e.what());
+            }
+        }
+        errors_ += ctx.errors();
+    }
+    return objects.front();
+}
+
 }  // namespace
 
 bool SceneLoader::LoadInto(Scene& scene, std::string_view assetPath) {
@@ -368,14 +518,21 @@ bool SceneLoader::LoadJsonInto(Scene& scene, const Json& document, const std::st
     return true;
 }
 
-static GameObject* Place(const Prefab& prefab, Transform* parent,
-                         const std::function<void(Transform&)>& pose) {
+// The first copy of a prefab is built from its file and leaves the plan the others follow; a
+// prefab with errors is built from its file each time, so each copy says them.
+GameObject* SceneLoader::Place(const Prefab& prefab, Transform* parent,
+                               const std::function<void(Transform&)>& pose) {
     Scene staging("Instantiate");
     Builder builder(staging, prefab.path());
-    GameObject* root =
-        builder.BuildObject(prefab.tree, nullptr, "", nullptr, prefab.path(), 0, true);
-    if (!root) return nullptr;
-    builder.ApplyFields();
+    GameObject* root = nullptr;
+    if (prefab.plan_) {
+        root = builder.BuildFromPlan(*prefab.plan_);
+    } else {
+        root = builder.BuildObject(prefab.tree, nullptr, "", nullptr, prefab.path(), 0, true);
+        if (!root) return nullptr;
+        if (builder.errors() == 0) prefab.plan_ = builder.Plan(*root);
+        builder.ApplyFields();
+    }
     Engine& engine = Engine::Current();
     Scene* parentScene = parent ? parent->gameObject().scene() : nullptr;
     Scene& target = parentScene ? *parentScene : engine.activeScene();

@@ -15,6 +15,7 @@
 // Object references in fields are paths of names from a root of the file (in a prefab, from
 // the prefab's root: "" is the root itself, "Body/Head" a descendant), then of the persistent
 // scene. Every error names the file, the object path and the field.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ public:
     static GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
     static GameObject* Instantiate(const Prefab& prefab, const Vector3& position,
                                    const Quaternion& rotation, Transform* parent = nullptr);
+
+private:
+    static GameObject* Place(const Prefab& prefab, Transform* parent,
+                             const std::function<void(Transform&)>& pose);
 };
 
 // Convenience spellings game code uses.

@@ -1,5 +1,6 @@
 #include "tests/support/TestWorld.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Random.h"
@@ -45,6 +46,33 @@ bool TestWorld::LoadSceneJson(std::string_view json, std::string name) {
     if (!engine::SceneLoader::LoadJsonInto(*scene, doc, "test.json")) return false;
     engine_->ActivateBuiltScene(std::move(scene));
     return true;
+}
+
+namespace {
+void OutlineInto(const engine::GameObject& go, const std::string& indent, std::string& out) {
+    const engine::Transform& t = go.transform();
+    const engine::Vector3 p = t.localPosition(), s = t.localScale();
+    const engine::Quaternion q = t.localRotation();
+    char place[160];
+    std::snprintf(place, sizeof place, " at %g %g %g turned %g %g %g %g scaled %g %g %g", p.x, p.y,
+                  p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z);
+    out += indent + go.name() + " tag " + go.tag() + " layer " + std::to_string(go.layer()) +
+           (go.activeSelf() ? "" : " inactive") + place;
+    for (const auto& c : go.components()) {
+        if (c.get() == &t) continue;
+        out += " " + (c->typeInfo() ? c->typeInfo()->name : std::string("?")) +
+               (c->enabled() ? "" : " (off)");
+    }
+    out += "\n";
+    for (int i = 0; i < t.childCount(); ++i)
+        OutlineInto(t.GetChild(i)->gameObject(), indent + "  ", out);
+}
+}  // namespace
+
+std::string Outline(const engine::GameObject& root) {
+    std::string out;
+    OutlineInto(root, "", out);
+    return out;
 }
 
 }  // namespace testing_support

@@ -44,4 +44,8 @@ private:
     std::unique_ptr<engine::Engine> engine_;
 };
 
+// A tree as the loader leaves it, one object a line, parents first: name, tag, layer, whether
+// it is active, its local transform and its components (those switched off marked so).
+std::string Outline(const engine::GameObject& root);
+
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using testing_support::Outline;
 using testing_support::TestWorld;
 
 namespace {
@@ -270,5 +271,70 @@ TEST_F(SceneFileTest, WholeNumbersOutOfRangeAreNamedAndLeaveTheDefault) {
         EXPECT_TRUE(world.log().Contains("test.json: P: Props.legs.length: number out of range"))
             << value;
         EXPECT_TRUE(world.log().Contains("test.json: P: Props.mode: number out of range")) << value;
+    }
+}
+
+// The first copy of a prefab is built from its file; later copies from the plan it left, and
+// each comes out as the first: the same tree, its own values read again, references into itself.
+TEST_F(SceneFileTest, LaterCopiesOfAPrefabComeOutAsTheFirst) {
+    Write("prefabs/Eye.json", R"({"name": "Eye", "components": [{"type": "Props", "speed": 3}]})");
+    Write("prefabs/Head.json", R"({"name": "Head", "tag": "Animal", "layer": 8,
+        "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+        "components": [{"type": "Props", "enabled": false, "peer": "Nose", "targets": ["Nose", "Eye"],
+                        "legs": [{"length": 2, "foot": "Nose"}]}],
+        "children": [
+          {"prefab": "prefabs/Eye.json", "active": false,
+           "overrides": {"": {"components": {"Props": {"speed": 5, "peer": "Nose"}}}}},
+          {"name": "Nose", "components": [{"type": "Props", "mode": "Fast"}]}]})");
+    auto prefab = Resources::Load<Prefab>("prefabs/Head.json");
+    ASSERT_NE(prefab, nullptr);
+    GameObject* first = Instantiate(*prefab);
+    GameObject* second = Instantiate(*prefab);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Outline(*second), Outline(*first));
+    for (GameObject* copy : {first, second}) {
+        SCOPED_TRACE(copy == first ? "first copy" : "second copy");
+        Props* head = copy->GetComponent<Props>();
+        Props* eye = copy->transform().Find("Eye")->gameObject().GetComponent<Props>();
+        Props* nose = copy->transform().Find("Nose")->gameObject().GetComponent<Props>();
+        EXPECT_FALSE(head->enabled());
+        EXPECT_EQ(head->peer.get(), nose);
+        ASSERT_EQ(head->targets.size(), 2u);
+        EXPECT_EQ(head->targets[0].get(), &nose->gameObject());
+        EXPECT_EQ(head->targets[1].get(), &eye->gameObject());
+        ASSERT_EQ(head->legs.size(), 1u);
+        EXPECT_EQ(head->legs[0].length, 2);
+        EXPECT_EQ(head->legs[0].foot.get(), &nose->gameObject());
+        EXPECT_FLOAT_EQ(eye->speed, 5.0f);
+        EXPECT_EQ(eye->peer.get(), nose);
+        EXPECT_FALSE(eye->gameObject().activeSelf());
+        EXPECT_EQ(nose->mode, Mode::Fast);
+    }
+    EXPECT_EQ(world.log().Lines().size(), 0u);
+}
+
+TEST_F(SceneFileTest, EveryCopyOfAPrefabSaysItsErrors) {
+    struct Case {
+        const char* prefab;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"name": "Bad", "components": [{"type": "Nope"}]})",
+         "prefabs/Bad.json: Bad: unknown component type \"Nope\""},
+        {R"({"name": "Bad", "components": [{"type": "Props", "speed": "fast"}]})",
+         "prefabs/Bad.json: Bad: Props.speed: expected a number"},
+        {R"({"name": "Bad", "components": [{"type": "Props", "peer": "Nowhere"}]})",
+         "prefabs/Bad.json: Bad: Props.peer: no object at \"Nowhere\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        world.log().Clear();
+        Resources::Unload("prefabs/Bad.json");
+        Write("prefabs/Bad.json", c.prefab);
+        auto prefab = Resources::Load<Prefab>("prefabs/Bad.json");
+        ASSERT_NE(prefab, nullptr);
+        EXPECT_NE(Instantiate(*prefab), nullptr);
+        EXPECT_NE(Instantiate(*prefab), nullptr);
+        EXPECT_EQ(world.log().Count(c.line), 2);
     }
 }

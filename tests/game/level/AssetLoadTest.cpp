@@ -81,6 +81,22 @@ TEST(AssetLoadTest, EveryPrefabBuildsWithoutAWarning) {
     }
 }
 
+// Copies after the first follow the plan the first one left: every prefab's second copy has
+// the tree of its first, compared as built, before either wakes.
+TEST(AssetLoadTest, EveryPrefabsSecondCopyHasTheTreeOfItsFirst) {
+    for (const std::string& file : AssetFiles("prefabs")) {
+        AssetWorld world;
+        engine::GameObject* holder = world.Create("Holder");
+        holder->SetActive(false);
+        const auto prefab = engine::Resources::Load<engine::Prefab>(file);
+        ASSERT_NE(prefab, nullptr) << file;
+        const engine::GameObject* first = engine::Instantiate(*prefab, &holder->transform());
+        const engine::GameObject* second = engine::Instantiate(*prefab, &holder->transform());
+        ASSERT_TRUE(first && second) << file;
+        EXPECT_EQ(testing_support::Outline(*second), testing_support::Outline(*first)) << file;
+    }
+}
+
 TEST(AssetLoadTest, EveryMaterialAndLevelReadsWithoutAWarning) {
     AssetWorld world;
     for (const std::string& file : AssetFiles("materials"))
