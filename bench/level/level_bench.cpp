@@ -1,12 +1,13 @@
-// The gameplay scene headless, with the modules the game runs (physics, null renderer, UI):
-// loading it with a level (its navmesh from the disk cache after the first run), and one frame
-// of a level with its countdown running and its animals wandering, as the null renderer runs it
-// and as a drawing backend would be handed it (the scene walk, culling and batching included;
-// the draws only counted). Arguments are level numbers.
+// The gameplay scene headless, with the modules the game runs (dummy sound, physics, null
+// renderer, UI): loading it with a level (its navmesh from the disk cache after the first run),
+// and one frame of a level with its countdown running and its animals wandering, as the null
+// renderer runs it and as a drawing backend would be handed it (the scene walk, culling and
+// batching included; the draws only counted). Arguments are level numbers.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,6 +38,9 @@ public:
         NavMeshCache::SetFolder(std::filesystem::temp_directory_path() /
                                 "longshot_level_bench_cache");
         engine_ = std::make_unique<Engine>(clock_);
+        // Headless, the game opens the dummy sound driver first: a scene's clips must not try
+        // for a real device in the middle of the load.
+        engine_->AddModule<AudioModule>(true);
         engine_->AddModule<PhysicsWorld>();
         engine_->AddModule<render::RenderModule>();
         engine_->AddModule<ui::UIModule>();
