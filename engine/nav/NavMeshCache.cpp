@@ -223,13 +223,14 @@ std::shared_ptr<NavMesh> Parse(const std::vector<char>& bytes, const Key& key,
 }
 
 std::optional<std::vector<char>> ReadFile(const fs::path& file, std::string& problem) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         problem = "cannot be opened";
         return std::nullopt;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::vector<char> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
         problem = "cannot be read";
         return std::nullopt;
     }

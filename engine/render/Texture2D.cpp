@@ -92,12 +92,14 @@ Texture2D::~Texture2D() {
 }
 
 std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::Error("Texture file not found: " + path.string());
         return nullptr;
     }
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     auto texture = std::make_shared<Texture2D>(1, 1);
     if (!texture->LoadImage(bytes)) {
         Log::Error("Texture file is not a readable image: " + path.string());
@@ -162,8 +164,12 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::Fill(const Color& c) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+    if (format_ == TextureFormat::Alpha8) {
+        std::fill(pixels_.begin(), pixels_.end(), ToByte(c.a));
+        return;
+    }
+    const uint8_t texel[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy_n(texel, 4, &pixels_[i]);
 }
 
 }  // namespace engine::render

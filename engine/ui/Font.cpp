@@ -30,10 +30,16 @@ uint64_t GlyphKey(char32_t codepoint, int pixelSize) {
     return (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint16_t>(pixelSize);
 }
 
+// In one read: a font file is large, and a byte at a time through a stream iterator shows at
+// start-up.
 std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) return std::nullopt;
+    return bytes;
 }
 
 std::map<std::string, std::shared_ptr<Font>, std::less<>>& Cache() {
