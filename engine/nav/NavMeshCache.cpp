@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/nav/NavMesh.h"
@@ -186,9 +187,9 @@ std::shared_ptr<NavMesh> MeshOf(Reader payload, const NavMeshBuildSettings& sett
     return std::make_shared<NavMesh>(mesh.release(), AgentExtents(settings));
 }
 
-std::shared_ptr<NavMesh> Parse(const std::vector<char>& bytes, const Key& key,
+std::shared_ptr<NavMesh> Parse(const std::vector<uint8_t>& bytes, const Key& key,
                                const NavMeshBuildSettings& settings, Unusable& why) {
-    Reader file(bytes.data(), bytes.size());
+    Reader file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     Header header{};
     if (!file.Read(header) || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0) {
         why.reason = "not a navmesh cache file";
@@ -220,21 +221,6 @@ std::shared_ptr<NavMesh> Parse(const std::vector<char>& bytes, const Key& key,
         return nullptr;
     }
     return MeshOf(Reader(payload, header.payloadSize), settings, why);
-}
-
-std::optional<std::vector<char>> ReadFile(const fs::path& file, std::string& problem) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        problem = "cannot be opened";
-        return std::nullopt;
-    }
-    std::vector<char> bytes(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        problem = "cannot be read";
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 template <class T>
@@ -336,7 +322,10 @@ std::shared_ptr<NavMesh> NavMeshCache::Load(const NavMeshBuildSettings& settings
     }
     Unusable why;
     std::shared_ptr<NavMesh> mesh;
-    if (const auto bytes = ReadFile(file, why.reason)) mesh = Parse(*bytes, key, settings, why);
+    if (const auto bytes = ReadFileBytes(file))
+        mesh = Parse(*bytes, key, settings, why);
+    else
+        why.reason = "cannot be read";
     if (!mesh)
         Log::Warning("Navmesh cache: " + file.string() +
                      (why.stale ? " is stale (" : " is damaged (") + why.reason +

@@ -1,13 +1,12 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
 
 #include <stb_image.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace engine::render {
@@ -92,16 +91,13 @@ Texture2D::~Texture2D() {
 }
 
 std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes) {
         Log::Error("Texture file not found: " + path.string());
         return nullptr;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     auto texture = std::make_shared<Texture2D>(1, 1);
-    if (!texture->LoadImage(bytes)) {
+    if (!texture->LoadImage(*bytes)) {
         Log::Error("Texture file is not a readable image: " + path.string());
         return nullptr;
     }

@@ -4,12 +4,11 @@
 #include <stb_truetype.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace engine::ui {
@@ -28,18 +27,6 @@ struct Page {
 
 uint64_t GlyphKey(char32_t codepoint, int pixelSize) {
     return (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint16_t>(pixelSize);
-}
-
-// In one read: a font file is large, and a byte at a time through a stream iterator shows at
-// start-up.
-std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) return std::nullopt;
-    return bytes;
 }
 
 std::map<std::string, std::shared_ptr<Font>, std::less<>>& Cache() {
@@ -153,7 +140,7 @@ std::shared_ptr<Font> Font::Find(std::string_view nameOrPath) {
         Log::Error("Font \"" + std::string(nameOrPath) + "\" not found");
         return nullptr;
     }
-    auto bytes = ReadFile(*file);
+    auto bytes = ReadFileBytes(*file);
     if (!bytes) {
         Log::Error("Font file " + file->string() + " cannot be read");
         return nullptr;
